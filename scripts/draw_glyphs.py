@@ -6,8 +6,8 @@ GLYPHS holds (file name, steps) or (file name, steps, (width, height)) rows, 16x
 unless given; a step is a tuple (shape, arguments...) naming a primitive of the
 canvas (dot, fill, frame, box, line, disc), a shape of this file, or "paste" (another
 glyph of the table copied in at x, y). A table may build its step lists with plain
-Python (lists, comprehensions, functions that return steps); only this file puts
-pixels. JPEGS maps a glyph to the quality of the JPEG written beside its PNG.
+Python (lists, comprehensions, functions that return steps) and take the standard
+colours from glyph_colours.py; only this file puts pixels. JPEGS maps a glyph to the quality of the JPEG written beside its PNG.
 
   scripts/draw_glyphs.py               draws every table of the tree into its folder
   scripts/draw_glyphs.py DIR...        draws the tables of those folders (or resources folders)
@@ -284,6 +284,8 @@ def draw(table, name):
 
 
 def load(path):
+    if os.path.dirname(os.path.abspath(__file__)) not in sys.path:
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     spec = importlib.util.spec_from_file_location("glyphs_" + str(abs(hash(path))), path)
     table = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(table)

@@ -1,12 +1,9 @@
 """The framework's common default images (16x16): the blank menu image and the images of
 plug-ins, applets, tools and floaters that bring none of their own (scripts/draw_glyphs.py)."""
+from glyph_colours import SILVER, WHITE, NAVY, TEAL, GREY
+
 DARK = (40, 40, 40)
-SILVER = (192, 192, 192)
-WHITE = (255, 255, 255)
-NAVY = (0, 0, 128)
-TEAL = (0, 128, 128)
 GREEN = (0, 150, 0)
-GREY = (128, 128, 128)
 YELLOW = (255, 220, 40)
 
 GLYPHS = [

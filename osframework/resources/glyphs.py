@@ -1,9 +1,8 @@
 """The data applets' common toolbar glyphs (16x16): the column selector, select-all-records,
 and the data browser's grid and entry-form views (scripts/draw_glyphs.py)."""
+from glyph_colours import SILVER, WHITE, NAVY
+
 DARK = (40, 40, 40)
-SILVER = (192, 192, 192)
-WHITE = (255, 255, 255)
-NAVY = (0, 0, 128)
 GREEN = (0, 150, 0)
 HIGHLIGHT = (60, 110, 220)
 PICKED = (200, 220, 255)

@@ -1,13 +1,9 @@
 """The main window's menu glyphs (16x16), the application logo of its status bar (48x16) and
 the desktop icon (48x48, in ../desktop), drawn by scripts/draw_glyphs.py."""
-BLACK = (0, 0, 0)
+from glyph_colours import BLACK, GREY, SILVER, WHITE, NAVY, TEAL
+
 DARK = (40, 40, 40)
-GREY = (128, 128, 128)
-SILVER = (192, 192, 192)
-WHITE = (255, 255, 255)
-NAVY = (0, 0, 128)
 BLUE = (40, 90, 210)
-TEAL = (0, 128, 128)
 GREEN = (0, 150, 0)
 RED = (210, 30, 30)
 YELLOW = (255, 220, 40)

@@ -1,10 +1,9 @@
 """The buckets plug-in's 16x16 glyphs: the plug-in, its verb and the editor's toolbar buttons
 (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-GREEN = (0, 128, 0)
+from glyph_colours import BLACK, GREEN, WHITE
+
 RED = (200, 0, 0)
 BLUE = (0, 0, 200)
-WHITE = (255, 255, 255)
 
 CALENDAR = ([("box", 1, 2, 14, 14, WHITE, BLACK), ("fill", 1, 2, 14, 4, BLUE)]
             + [("dot", x, y, BLACK) for x in (4, 8, 12) for y in (7, 10, 13)])

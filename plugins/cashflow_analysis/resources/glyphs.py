@@ -1,11 +1,7 @@
 """The cash-flow analysis plug-in's 16x16 glyphs: the plug-in, its Profitability verb and the
 applet's page buttons (scripts/draw_glyphs.py); its toolbar glyphs are the core and inventory
 analysis plug-ins'."""
-BLACK = (0, 0, 0)
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
-BLUE = (0, 0, 255)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, GREEN, RED, BLUE, WHITE
 
 
 def bars(rising):

@@ -1,14 +1,6 @@
 """The delivery analysis plug-in's 16x16 glyphs: the plug-in, its verbs and the Order Lateness
 and Supply Network toolbar buttons (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-NAVY = (0, 0, 128)
-GREEN = (0, 128, 0)
-BLUE = (0, 0, 255)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
-GRAY = (128, 128, 128)
-SILVER = (192, 192, 192)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, NAVY, GREEN, BLUE, RED, YELLOW, GRAY, SILVER, WHITE
 
 AXES = [("line", 1, 1, 1, 14, BLACK), ("line", 1, 14, 14, 14, BLACK)]
 BUBBLES = AXES + [("box", x - r, y - r, x + r, y + r, color, BLACK)

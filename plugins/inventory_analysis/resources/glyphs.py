@@ -1,14 +1,7 @@
 """The inventory analysis plug-in's 16x16 glyphs: the plug-in, its verbs, the chart kinds and
 the applets' toolbar buttons (scripts/draw_glyphs.py); the toolbar buttons it shares with the
 resource utilisation and delivery analyses are the drawer's shapes."""
-BLACK = (0, 0, 0)
-NAVY = (0, 0, 128)
-GREEN = (0, 128, 0)
-BLUE = (0, 0, 255)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
-WHITE = (255, 255, 255)
-TEAL = (0, 128, 128)
+from glyph_colours import BLACK, NAVY, GREEN, BLUE, RED, YELLOW, WHITE, TEAL
 
 BASE = [("line", 1, 14, 14, 14, BLACK)]
 AREA = BASE + [("fill", x, top, x + 1, 13, TEAL) for x, top in ((1, 9), (3, 7), (5, 8), (7, 5), (9, 6), (11, 3), (13, 4))]

@@ -1,9 +1,7 @@
 """The Item Detail applet's 16x16 glyphs (the parameter level images and the override buttons,
 the planning item group's level image), the Items applet's selector button and the allocation
 applets' remove button, in the 16 standard colours (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-YELLOW = (255, 255, 0)
-RED = (255, 0, 0)
+from glyph_colours import BLACK, YELLOW, RED
 
 # A folder with a pin.
 PROJECT = [("box", 1, 4, 14, 13, YELLOW, BLACK), ("box", 1, 2, 6, 4, YELLOW, BLACK), ("box", 10, 6, 12, 8, RED, BLACK),

@@ -1,11 +1,8 @@
 """The multi-site plug-in's 16x16 glyphs: the plug-in, its menu verbs and the Distribution
 Networks applet's toolbar buttons (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-BLUE = (0, 0, 255)
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
+from glyph_colours import BLACK, BLUE, GREEN, RED, GRAY
+
 ORANGE = (255, 128, 0)
-GRAY = (128, 128, 128)
 SEA = (216, 232, 244)
 
 # Three nodes joined.

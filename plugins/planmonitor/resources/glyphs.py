@@ -1,10 +1,6 @@
 """The plan monitor plug-in's 16x16 glyphs, the plug-in and its four verbs
 (scripts/draw_glyphs.py); the filter and options glyphs are the core plug-in's."""
-BLACK = (0, 0, 0)
-GREEN = (0, 128, 0)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, GREEN, RED, YELLOW, WHITE
 
 
 def gauge(x, y):

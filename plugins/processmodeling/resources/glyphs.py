@@ -1,11 +1,6 @@
 """The process modelling plug-in's 16x16 glyphs: the plug-in, its verbs and the Sourcing
 Processes applet's toolbar buttons (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-NAVY = (0, 0, 128)
-GREEN = (0, 128, 0)
-BLUE = (0, 0, 255)
-RED = (255, 0, 0)
-SILVER = (192, 192, 192)
+from glyph_colours import BLACK, NAVY, GREEN, BLUE, RED, SILVER
 
 # Four squares in a diamond.
 STEPS = [("line", 3, 8, 8, 3, BLACK), ("line", 3, 8, 8, 13, BLACK), ("line", 8, 3, 12, 8, BLACK),

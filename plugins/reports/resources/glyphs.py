@@ -1,16 +1,6 @@
 """The reports plug-in's 16x16 glyphs: the plug-in and its report verbs, named by their GUIDs,
 and the report previewer's toolbar buttons, in the 16 standard colours (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-MAROON = (128, 0, 0)
-GREEN = (0, 128, 0)
-NAVY = (0, 0, 128)
-TEAL = (0, 128, 128)
-GREY = (128, 128, 128)
-SILVER = (192, 192, 192)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
-BLUE = (0, 0, 255)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, MAROON, GREEN, NAVY, TEAL, GREY, SILVER, RED, YELLOW, BLUE, WHITE
 
 
 def sheet(x0=2, y0=0, x1=13, y1=15):

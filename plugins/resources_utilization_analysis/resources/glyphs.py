@@ -1,13 +1,6 @@
 """The resource utilisation analysis plug-in's 16x16 glyphs: the plug-in, its verbs and the
 Resource Utilization applet's toolbar buttons (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-NAVY = (0, 0, 128)
-GREEN = (0, 128, 0)
-BLUE = (0, 0, 255)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
-GRAY = (128, 128, 128)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, NAVY, GREEN, BLUE, RED, YELLOW, GRAY, WHITE
 
 LOAD_LINE = [("rising_bars", [GREEN] * 3), ("line", 1, 6, 14, 6, RED)]
 STACKED = [("line", 1, 14, 14, 14, BLACK)] + [s for x, split, top in ((2, 10, 6), (7, 9, 3), (12, 11, 8))

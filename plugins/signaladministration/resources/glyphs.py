@@ -1,9 +1,8 @@
 """The signal administration plug-in's glyphs: the plug-in and its verbs, the Signals applet's
 toolbar buttons (16x16) and its 14x14 LEDs in three colours, lit and unlit, with the pause mark
 (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-GREEN = (0, 128, 0)
+from glyph_colours import BLACK, WHITE, GREEN
+
 RED = (200, 0, 0)
 BLUE = (0, 0, 200)
 LEDS = {"RED": ((255, 40, 40), (110, 0, 0)), "YELLOW": ((255, 240, 0), (120, 110, 0)),

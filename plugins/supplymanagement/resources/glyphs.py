@@ -1,17 +1,7 @@
 """The supply management plug-in's 16x16 glyphs: the plug-in and its menu verbs, named by their
 GUIDs, the Supply Plan's order status buttons and the Supply Recommendations' confirm and reject
 buttons, in the 16 standard colours (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-MAROON = (128, 0, 0)
-GREEN = (0, 128, 0)
-NAVY = (0, 0, 128)
-GREY = (128, 128, 128)
-SILVER = (192, 192, 192)
-RED = (255, 0, 0)
-LIME = (0, 255, 0)
-YELLOW = (255, 255, 0)
-BLUE = (0, 0, 255)
-WHITE = (255, 255, 255)
+from glyph_colours import BLACK, MAROON, GREEN, NAVY, GREY, SILVER, RED, LIME, YELLOW, BLUE, WHITE
 
 CALENDARS = ([("box", 1, 2, 14, 14, WHITE, BLACK), ("fill", 2, 3, 13, 5, RED)]
              + [("dot", x, y, NAVY) for y in range(7, 14, 2) for x in range(3, 13, 3)])

@@ -1,15 +1,7 @@
 """The synchronized planning plug-in's 16x16 glyphs, in the 16 standard colours: the plug-in's
 and its three menu verbs' (named by their GUIDs), the last requirements run's button and the
 master plan's toolbar buttons (scripts/draw_glyphs.py)."""
-BLACK = (0, 0, 0)
-NAVY = (0, 0, 128)
-TEAL = (0, 128, 128)
-GREEN = (0, 128, 0)
-LIME = (0, 255, 0)
-YELLOW = (255, 255, 0)
-WHITE = (255, 255, 255)
-RED = (255, 0, 0)
-GRAY = (128, 128, 128)
+from glyph_colours import BLACK, NAVY, TEAL, GREEN, LIME, YELLOW, WHITE, RED, GRAY
 
 
 def cog(cx, cy, color):
