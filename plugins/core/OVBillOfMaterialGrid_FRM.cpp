@@ -82,38 +82,22 @@ TOVBillOfMaterialGridForm::TOVBillOfMaterialGridForm(const TOVContainedFormArgs&
   ::SetHelpContext(this, 4030);
   BOMDataSource = new TDataSource(this);
   BOMDataSource->SetName(QStringLiteral("BOMDataSource"));
-  HeaderPanel = MakeControl<TPanel>(this, this, QStringLiteral("HeaderPanel"));
-  HeaderPanel->SetBounds(0, 0, 760, 26);
-  HeaderPanel->SetAlign(alTop);
-  HeaderPanel->SetCaption(QStringLiteral("Bill of Material"));
-  BOMDBNavigator = MakeControl<TOVDBNavigator>(this, HeaderPanel, QStringLiteral("BOMDBNavigator"), 2, 2, 100, 22);
-  BOMDBNavigator->SetVisible(TNavButtonSet{nbInsert, nbDelete, nbPost, nbCancel});
-  BOMDBNavigator->SetDataSource(BOMDataSource);
-  BOMDBGrid = MakeControl<TOVDBGrid>(this, this, QStringLiteral("BOMDBGrid"));
-  BOMDBGrid->SetAlign(alClient);
-  BOMDBGrid->SetDataSource(BOMDataSource);
+  const TOVGridAppletParts parts =
+      MakeGridAppletParts(this, QStringLiteral("HeaderPanel"), QStringLiteral("Bill of Material"), 760,
+                          QStringLiteral("BOMDBNavigator"), QStringLiteral("BOMDBGrid"), BOMDataSource);
+  HeaderPanel = parts.Title;
+  BOMDBNavigator = parts.Navigator;
+  BOMDBGrid = parts.Grid;
   for (const TBomColumnSpec& spec : kBomColumns) {
-    TColumn* column = BOMDBGrid->Columns().Add();
-    column->SetFieldName(spec.field);
-    column->Title().SetCaption(QString::fromLatin1(spec.title));
-    column->SetWidth(spec.width);
-    if (spec.right) {
-      column->SetAlignment(taRightJustify);
-      column->Title().SetAlignment(taRightJustify);
-    }
-    if (spec.ellipsis) column->SetButtonStyle(cbsEllipsis);
+    TColumn* column = AddGridColumn(BOMDBGrid, spec.field, spec.title, spec.width, spec.right, spec.ellipsis);
     if (spec.readOnly) column->SetReadOnly(true);
     if (spec.field == QualifierType) column->SetDropDownRows(2);
   }
   BOMDBGrid->Columns().SetState(csCustomized);
   BOMDBNavigator->SetGrid(BOMDBGrid);
-  BOMGridPopupMenu = new TPopupMenu(this);
-  BOMGridPopupMenu->SetName(QStringLiteral("BOMGridPopupMenu"));
-  BOMGridPopupMenu->OnPopup = [this](TObject*) { BOMGridPopupMenuPopup(); };
-  BOMDBGrid->SetPopupMenu(BOMGridPopupMenu);
-  GridTableSorter = new TOVTableSorter(this);
-  GridTableSorter->SetName(QStringLiteral("GridTableSorter"));
-  GridTableSorter->SetDBGrid(BOMDBGrid);
+  BOMGridPopupMenu =
+      AddGridPopupMenu(this, BOMDBGrid, QStringLiteral("BOMGridPopupMenu"), [this] { BOMGridPopupMenuPopup(); });
+  GridTableSorter = AddGridSorter(this, BOMDBGrid, QStringLiteral("GridTableSorter"));
   BOMGridColumnChooserDialog = new TOVColumnChooserDialog(this);
   BOMGridColumnChooserDialog->SetName(QStringLiteral("BOMGridColumnChooserDialog"));
   TOVDBGridLink* link = BOMGridColumnChooserDialog->DBGridLinks().Add();

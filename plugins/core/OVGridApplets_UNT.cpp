@@ -3,6 +3,11 @@
 #include "controls/OVDateTimeDialog_FRM.h"
 #include "framework/OVContainedForm_FRM.h"
 #include "grids/OVDBGrid_CMP.h"
+#include "grids/OVDBNavigator_CMP.h"
+#include "pickers/OVTableSorter_CMP.h"
+#include "platform/vcl/DBLinks.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Panels.h"
 #include "services/mapper/OVMapperService_TLB.h"
 
 TDBGridOptions GridOptionsFor(bool readOnly) {
@@ -60,4 +65,49 @@ void SetShownValue(TDataSet& table, const QString& name, const OleVariant& value
   else
     field->SetValue(value);
   field->SetReadOnly(readOnly);
+}
+
+TOVGridAppletParts MakeGridAppletParts(TOVContainedForm* form, const QString& titleName, const QString& title,
+                                       int width, const QString& navigatorName, const QString& gridName,
+                                       TDataSource* source) {
+  TOVGridAppletParts parts{};
+  parts.Title = MakeControl<TPanel>(form, form, titleName);
+  parts.Title->SetBounds(0, 0, width, 26);
+  parts.Title->SetAlign(alTop);
+  parts.Title->SetCaption(title);
+  parts.Navigator = MakeControl<TOVDBNavigator>(form, parts.Title, navigatorName, 2, 2, 100, 22);
+  parts.Navigator->SetVisible(TNavButtonSet{nbInsert, nbDelete, nbPost, nbCancel});
+  parts.Navigator->SetDataSource(source);
+  parts.Grid = MakeControl<TOVDBGrid>(form, form, gridName);
+  parts.Grid->SetAlign(alClient);
+  parts.Grid->SetDataSource(source);
+  return parts;
+}
+
+TColumn* AddGridColumn(TOVDBGrid* grid, const QString& field, const char* title, int width, bool right, bool ellipsis) {
+  TColumn* column = grid->Columns().Add();
+  column->SetFieldName(field);
+  column->Title().SetCaption(QString::fromLatin1(title));
+  column->SetWidth(width);
+  if (right) {
+    column->SetAlignment(taRightJustify);
+    column->Title().SetAlignment(taRightJustify);
+  }
+  if (ellipsis) column->SetButtonStyle(cbsEllipsis);
+  return column;
+}
+
+TPopupMenu* AddGridPopupMenu(TOVContainedForm* form, TOVDBGrid* grid, const QString& name, std::function<void()> popup) {
+  auto* menu = new TPopupMenu(form);
+  menu->SetName(name);
+  menu->OnPopup = [popup = std::move(popup)](TObject*) { popup(); };
+  grid->SetPopupMenu(menu);
+  return menu;
+}
+
+TOVTableSorter* AddGridSorter(TOVContainedForm* form, TOVDBGrid* grid, const QString& name) {
+  auto* sorter = new TOVTableSorter(form);
+  sorter->SetName(name);
+  sorter->SetDBGrid(grid);
+  return sorter;
 }

@@ -9,8 +9,15 @@
 #include "framework/OVFramework_TLB.h"
 #include "platform/vcl/DBGrids.h"
 
+#include <functional>
+
+class TDataSource;
 class TOVContainedForm;
 class TOVDBGrid;
+class TOVDBNavigator;
+class TOVTableSorter;
+class TPanel;
+class TPopupMenu;
 struct IOVMapper;
 
 constexpr int32_t ClassTypeWarehouseItem = 17, ClassTypeProcessStep = 61, ClassTypeManufacturingProcess = 77,
@@ -35,6 +42,23 @@ TColumn* FindColumn(TOVDBGrid* grid, const QString& fieldName);
 // The date-time dialog on field (kept under form's history key); on OK the
 // table goes into edit and the field takes the date chosen.
 bool RunDateDialog(TOVContainedForm* form, TDataSet& table, TField& field);
+// The grid applet's parts: the titled panel width wide at the top of form
+// with its insert, delete, post and cancel navigator, and the grid filling
+// the rest, both on source.
+struct TOVGridAppletParts {
+  TPanel* Title;
+  TOVDBNavigator* Navigator;
+  TOVDBGrid* Grid;
+};
+TOVGridAppletParts MakeGridAppletParts(TOVContainedForm* form, const QString& titleName, const QString& title,
+                                       int width, const QString& navigatorName, const QString& gridName,
+                                       TDataSource* source);
+// A column of field; a number right-justified with its title, a date with
+// the ellipsis button of its dialog.
+TColumn* AddGridColumn(TOVDBGrid* grid, const QString& field, const char* title, int width, bool right, bool ellipsis);
+// The grid's popup menu (popup runs as it opens) and its sorter, owned by form.
+TPopupMenu* AddGridPopupMenu(TOVContainedForm* form, TOVDBGrid* grid, const QString& name, std::function<void()> popup);
+TOVTableSorter* AddGridSorter(TOVContainedForm* form, TOVDBGrid* grid, const QString& name);
 // Sets a field the grid shows read-only (one reached through a reference)
 // for a new or edited record; Null clears it.
 void SetShownValue(TDataSet& table, const QString& name, const OleVariant& value);

@@ -46,36 +46,19 @@ const TOperationColumnSpec kOperationColumns[] = {
 TOVOperationGridForm::TOVOperationGridForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   OperationDataSource = new TDataSource(this);
   OperationDataSource->SetName(QStringLiteral("OperationDataSource"));
-  TitlePanel = MakeControl<TPanel>(this, this, QStringLiteral("TitlePanel"));
-  TitlePanel->SetBounds(0, 0, 640, 26);
-  TitlePanel->SetAlign(alTop);
-  TitlePanel->SetCaption(QStringLiteral("Operations"));
-  OperationDBNav = MakeControl<TOVDBNavigator>(this, TitlePanel, QStringLiteral("OperationDBNav"), 2, 2, 100, 22);
-  OperationDBNav->SetVisible(TNavButtonSet{nbInsert, nbDelete, nbPost, nbCancel});
-  OperationDBNav->SetDataSource(OperationDataSource);
-  OperationDBGrid = MakeControl<TOVDBGrid>(this, this, QStringLiteral("OperationDBGrid"));
-  OperationDBGrid->SetAlign(alClient);
-  OperationDBGrid->SetDataSource(OperationDataSource);
-  for (const TOperationColumnSpec& spec : kOperationColumns) {
-    TColumn* column = OperationDBGrid->Columns().Add();
-    column->SetFieldName(QString::fromLatin1(spec.field));
-    column->Title().SetCaption(QString::fromLatin1(spec.title));
-    column->SetWidth(spec.width);
-    if (spec.right) {
-      column->SetAlignment(taRightJustify);
-      column->Title().SetAlignment(taRightJustify);
-    }
-    if (spec.ellipsis) column->SetButtonStyle(cbsEllipsis);
-  }
+  const TOVGridAppletParts parts =
+      MakeGridAppletParts(this, QStringLiteral("TitlePanel"), QStringLiteral("Operations"), 640,
+                          QStringLiteral("OperationDBNav"), QStringLiteral("OperationDBGrid"), OperationDataSource);
+  TitlePanel = parts.Title;
+  OperationDBNav = parts.Navigator;
+  OperationDBGrid = parts.Grid;
+  for (const TOperationColumnSpec& spec : kOperationColumns)
+    AddGridColumn(OperationDBGrid, QString::fromLatin1(spec.field), spec.title, spec.width, spec.right, spec.ellipsis);
   OperationDBGrid->Columns().SetState(csCustomized);
   OperationDBNav->SetGrid(OperationDBGrid);
-  OperationPopupMenu = new TPopupMenu(this);
-  OperationPopupMenu->SetName(QStringLiteral("OperationPopupMenu"));
-  OperationPopupMenu->OnPopup = [this](TObject*) { OperationPopupMenuPopup(); };
-  OperationDBGrid->SetPopupMenu(OperationPopupMenu);
-  OperationGridTableSorter = new TOVTableSorter(this);
-  OperationGridTableSorter->SetName(QStringLiteral("OperationGridTableSorter"));
-  OperationGridTableSorter->SetDBGrid(OperationDBGrid);
+  OperationPopupMenu = AddGridPopupMenu(this, OperationDBGrid, QStringLiteral("OperationPopupMenu"),
+                                        [this] { OperationPopupMenuPopup(); });
+  OperationGridTableSorter = AddGridSorter(this, OperationDBGrid, QStringLiteral("OperationGridTableSorter"));
 }
 
 void TOVOperationGridForm::AfterConstruction() {

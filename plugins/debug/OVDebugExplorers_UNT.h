@@ -46,6 +46,49 @@ TEdit* MakeDetailEdit(TComponent* owner, QWidget* parent, const QString& name, c
 TCheckBox* MakeDetailCheckBox(TComponent* owner, QWidget* parent, const QString& name, const QString& caption, int left,
                               int top);
 
+class TCustomImageList;
+class TImage;
+class TLabel;
+class TOVAppletTool;
+class TOVContainerForm;
+class TOVRequiredKeysList;
+class TPanel;
+struct IOVMasterData;
+
+// The explorer's list on the left: a sizeable applet tool width wide holding
+// an image list box of images.
+struct TOVExplorerPicker {
+  TOVAppletTool* Tool;
+  TOVImageListBox* List;
+};
+TOVExplorerPicker MakeExplorerPicker(TComponent* owner, QWidget* parent, const QString& toolName,
+                                     const QString& listName, int width, TCustomImageList* images);
+// The details beside it: a panel filling the rest, its identity panel of
+// height at the top.
+struct TOVExplorerDetails {
+  TPanel* Details;
+  TPanel* Identity;
+};
+TOVExplorerDetails MakeExplorerDetails(TComponent* owner, QWidget* parent, const QString& detailsName,
+                                       const QString& identityName, int height);
+// The shown object's 32 x 32 image and its name in bold, at the identity's top left.
+struct TOVExplorerHeading {
+  TImage* Image;
+  TLabel* Name;
+};
+TOVExplorerHeading MakeExplorerHeading(TComponent* owner, QWidget* identity, const QString& imageName);
+// Keeps the edits as wide as the identity panel allows.
+void FitEditsToPanel(TPanel* identity, std::vector<TEdit*> edits);
+// A page of the extra details.
+TTabSheet* AddExplorerPage(TComponent* owner, TPageControl* pages, const char* name, const char* caption);
+// The extra-details page last shown, in the form's class context.
+void SaveActiveExtraPage(TOVContainerForm& form, TPageControl* pages);
+void LoadActiveExtraPage(TOVContainerForm& form, TPageControl* pages);
+// The key an explorer follows in its master, and the other keys it accepts.
+void RequireExplorerKey(TOVRequiredKeysList& list, const QString& key);
+// The first value of key in master; false when it has none.
+bool FirstKeyValue(IOVMasterData* master, const QString& key, OleVariant& value);
+
 // Pages filled once each time the shown object changes.
 class TOVLazyPages {
  public:

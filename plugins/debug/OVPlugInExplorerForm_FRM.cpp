@@ -28,46 +28,31 @@ TOVPlugInExplorerForm::TOVPlugInExplorerForm(const TOVContainedFormArgs& args) :
   VerbImageList = new TCustomImageList(this, 16, 16);
   VerbImageList->SetName(QStringLiteral("VerbImageList"));
 
-  PlugInPickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PlugInPickerAppletTool"));
-  PlugInPickerAppletTool->SetAlign(alLeft);
-  PlugInPickerAppletTool->SetWidth(160);
-  PlugInPickerAppletTool->SetSizeable(true);
-  PlugInPicker = MakeControl<TOVImageListBox>(this, PlugInPickerAppletTool, QStringLiteral("PlugInPicker"));
-  PlugInPicker->SetAlign(alClient);
-  PlugInPicker->SetImages(PlugInImageList);
+  const TOVExplorerPicker picker = MakeExplorerPicker(this, this, QStringLiteral("PlugInPickerAppletTool"),
+                                                      QStringLiteral("PlugInPicker"), 160, PlugInImageList);
+  PlugInPickerAppletTool = picker.Tool;
+  PlugInPicker = picker.List;
   PlugInPicker->OnClick = [this](TObject*) { PlugInPickerClick(); };
   PlugInPicker->OnGetListItemInfo = [this](TOVImageListBox*, int index, TOVListItemState&, int& image) {
     if (TOVExplorerItem* item = ItemOf(PlugInPicker, index)) image = item->Index;
   };
 
-  PlugInDetails = MakeControl<TPanel>(this, this, QStringLiteral("PlugInDetails"));
-  PlugInDetails->SetAlign(alClient);
-  PlugInDetails->SetBevelOuter(bvNone);
-  auto* identity = MakeControl<TPanel>(this, PlugInDetails, QStringLiteral("PlugInIdentityPanel"));
-  identity->SetAlign(alTop);
-  identity->SetHeight(132);
-  identity->SetBevelOuter(bvNone);
-  PlugInImage = MakeControl<TImage>(this, identity, QStringLiteral("PlugInImage"), 8, 8, 32, 32);
-  PlugInImage->SetStretch(true);
-  PlugInImage->SetTransparent(true);
-  NameLabel = MakeControl<TLabel>(this, identity, QStringLiteral("NameLabel"), 48, 16, 330, 16);
-  QFont bold = NameLabel->font();
-  bold.setBold(true);
-  NameLabel->setFont(bold);
+  const TOVExplorerDetails details =
+      MakeExplorerDetails(this, this, QStringLiteral("PlugInDetails"), QStringLiteral("PlugInIdentityPanel"), 132);
+  PlugInDetails = details.Details;
+  TPanel* identity = details.Identity;
+  const TOVExplorerHeading heading = MakeExplorerHeading(this, identity, QStringLiteral("PlugInImage"));
+  PlugInImage = heading.Image;
+  NameLabel = heading.Name;
   IDEdit = MakeDetailEdit(this, identity, QStringLiteral("IDEdit"), QStringLiteral("ID:"), 48);
   DescriptionEdit = MakeDetailEdit(this, identity, QStringLiteral("DescriptionEdit"), QStringLiteral("Description:"), 76);
-  identity->OnResize = [this, identity](TObject*) {
-    for (TEdit* edit : {IDEdit, DescriptionEdit}) edit->SetWidth(std::max(80, identity->width() - edit->x() - 8));
-  };
+  FitEditsToPanel(identity, {IDEdit, DescriptionEdit});
   HiddenCheckBox = MakeDetailCheckBox(this, identity, QStringLiteral("HiddenCheckBox"), QStringLiteral("Hidden"), 80, 106);
 
   PlugInExtraDetailsPageControl =
       MakeControl<TPageControl>(this, PlugInDetails, QStringLiteral("PlugInExtraDetailsPageControl"));
   PlugInExtraDetailsPageControl->SetAlign(alClient);
-  VerbsTabSheet = new TTabSheet(this);
-  VerbsTabSheet->SetName(QStringLiteral("VerbsTabSheet"));
-  VerbsTabSheet->SetCaption(QStringLiteral("Verbs"));
-  VerbsTabSheet->SetPageControl(PlugInExtraDetailsPageControl);
+  VerbsTabSheet = AddExplorerPage(this, PlugInExtraDetailsPageControl, "VerbsTabSheet", "Verbs");
   PlugInExtraDetailsPageControl->OnChange = [this](TObject*) { PlugInExtraDetailsPageControlChange(); };
   VerbPicker = MakeControl<TOVImageListBox>(this, VerbsTabSheet, QStringLiteral("VerbPicker"));
   VerbPicker->SetAlign(alClient);
@@ -89,22 +74,17 @@ TOVPlugInExplorerForm::TOVPlugInExplorerForm(const TOVContainedFormArgs& args) :
 
 void TOVPlugInExplorerForm::RequiredKeys(TOVRequiredKeysList& list) {
   TOVMasterDetailAppletForm::RequiredKeys(list);
-  list.Add(PlugInIDKey, 0);
-  list.AddEx(OleVariant(int32_t(0)), QString(), 0, 4, true, false);
+  RequireExplorerKey(list, PlugInIDKey);
 }
 
 void TOVPlugInExplorerForm::SaveClassContext() {
   TOVMasterDetailAppletForm::SaveClassContext();
-  WritePersistentProperty(QStringLiteral("activeExtraDetailsTabSheet"),
-                          OleVariant(int32_t(PlugInExtraDetailsPageControl->ActivePageIndex())));
+  SaveActiveExtraPage(*this, PlugInExtraDetailsPageControl);
 }
 
 void TOVPlugInExplorerForm::LoadClassContext() {
   TOVMasterDetailAppletForm::LoadClassContext();
-  const int32_t index =
-      ReadPersistentPropertyWithDefault(QStringLiteral("activeExtraDetailsTabSheet"), OleVariant(int32_t(0))).ToInteger();
-  if (index >= 0 && index < PlugInExtraDetailsPageControl->PageCount())
-    PlugInExtraDetailsPageControl->SetActivePageIndex(index);
+  LoadActiveExtraPage(*this, PlugInExtraDetailsPageControl);
 }
 
 void TOVPlugInExplorerForm::BeforeFormIsVisible() {
@@ -130,10 +110,8 @@ void TOVPlugInExplorerForm::BeforeFormIsVisible() {
 
 void TOVPlugInExplorerForm::Notified(IOVMasterData* master, bool stability) {
   TOVMasterDetailAppletForm::Notified(master, stability);
-  int32_t count = 0;
-  if (master->Get_KeyCount(PlugInIDKey, count) != S_OK || count <= 0) return;
   OleVariant value;
-  OleCheck(master->Get_ValueForKey(PlugInIDKey, 0, value));
+  if (!FirstKeyValue(master, PlugInIDKey, value)) return;
   const QString guid = value.ToString();
   if (guid.isEmpty()) return;
   if (ComPtr<IOVBrowserForm> browser = GetBrowserForm())

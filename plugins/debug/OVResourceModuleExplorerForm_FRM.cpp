@@ -56,26 +56,20 @@ TOVResourceModuleExplorerForm::TOVResourceModuleExplorerForm(const TOVContainedF
   BitmapsSmallImageList = new TCustomImageList(this, 16, 16);
   BitmapsSmallImageList->SetName(QStringLiteral("BitmapsSmallImageList"));
 
-  ResourceModulePickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ResourceModulePickerAppletTool"));
-  ResourceModulePickerAppletTool->SetAlign(alLeft);
-  ResourceModulePickerAppletTool->SetWidth(170);
-  ResourceModulePickerAppletTool->SetSizeable(true);
-  ResourceModulePicker =
-      MakeControl<TOVImageListBox>(this, ResourceModulePickerAppletTool, QStringLiteral("ResourceModulePicker"));
-  ResourceModulePicker->SetAlign(alClient);
-  ResourceModulePicker->SetImages(ResourceModuleImageList);
+  const TOVExplorerPicker picker =
+      MakeExplorerPicker(this, this, QStringLiteral("ResourceModulePickerAppletTool"),
+                         QStringLiteral("ResourceModulePicker"), 170, ResourceModuleImageList);
+  ResourceModulePickerAppletTool = picker.Tool;
+  ResourceModulePicker = picker.List;
   ResourceModulePicker->OnClick = [this](TObject*) { ResourceModulePickerClick(); };
   ResourceModulePicker->OnGetListItemInfo = [this](TOVImageListBox*, int index, TOVListItemState&, int& image) {
     if (const TOVExplorerItem* item = ItemOf(ResourceModulePicker, index)) image = item->ImageIndex;
   };
 
-  ResourceModuleDetailsPanel = MakeControl<TPanel>(this, this, QStringLiteral("ResourceModuleDetailsPanel"));
-  ResourceModuleDetailsPanel->SetAlign(alClient);
-  ResourceModuleDetailsPanel->SetBevelOuter(bvNone);
-  auto* identity = MakeControl<TPanel>(this, ResourceModuleDetailsPanel, QStringLiteral("ResourceModuleIdentityPanel"));
-  identity->SetAlign(alTop);
-  identity->SetHeight(176);
-  identity->SetBevelOuter(bvNone);
+  const TOVExplorerDetails details = MakeExplorerDetails(this, this, QStringLiteral("ResourceModuleDetailsPanel"),
+                                                         QStringLiteral("ResourceModuleIdentityPanel"), 176);
+  ResourceModuleDetailsPanel = details.Details;
+  TPanel* identity = details.Identity;
   FileNameEdit = MakeDetailEdit(this, identity, QStringLiteral("FileNameEdit"), QStringLiteral("File:"), 8);
   VersionEdit = MakeDetailEdit(this, identity, QStringLiteral("VersionEdit"), QStringLiteral("Version:"), 36);
   auto* build = MakeControl<TLabel>(this, identity, QStringLiteral("BuildGroupLabel"), 8, 66, 100, 16);
@@ -86,20 +80,13 @@ TOVResourceModuleExplorerForm::TOVResourceModuleExplorerForm(const TOVContainedF
   BuildNumberEdit = MakeDetailEdit(this, identity, QStringLiteral("BuildNumberEdit"), QStringLiteral("Date:"), 88);
   BuildHostEdit = MakeDetailEdit(this, identity, QStringLiteral("BuildHostEdit"), QStringLiteral("Computer:"), 116);
   BuildUserEdit = MakeDetailEdit(this, identity, QStringLiteral("BuildUserEdit"), QStringLiteral("User:"), 144);
-  identity->OnResize = [this, identity](TObject*) {
-    for (TEdit* edit : {FileNameEdit, VersionEdit, BuildNumberEdit, BuildHostEdit, BuildUserEdit})
-      edit->SetWidth(std::max(80, identity->width() - edit->x() - 8));
-  };
+  FitEditsToPanel(identity, {FileNameEdit, VersionEdit, BuildNumberEdit, BuildHostEdit, BuildUserEdit});
 
   ResourceModuleExtraDetailsPageControl =
       MakeControl<TPageControl>(this, ResourceModuleDetailsPanel, QStringLiteral("ResourceModuleExtraDetailsPageControl"));
   ResourceModuleExtraDetailsPageControl->SetAlign(alClient);
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QLatin1String(name));
-    sheet->SetCaption(QLatin1String(caption));
-    sheet->SetPageControl(ResourceModuleExtraDetailsPageControl);
-    return sheet;
+    return AddExplorerPage(this, ResourceModuleExtraDetailsPageControl, name, caption);
   };
   BitmapsTabSheet = page("BitmapsTabSheet", "Bitmaps");
   auto* noBitmaps = MakeControl<TLabel>(this, BitmapsTabSheet, QStringLiteral("NoBitmapsLabel"), 8, 8, 300, 16);
@@ -149,23 +136,18 @@ TOVResourceModuleExplorerForm::TOVResourceModuleExplorerForm(const TOVContainedF
 
 void TOVResourceModuleExplorerForm::RequiredKeys(TOVRequiredKeysList& list) {
   TOVMasterDetailAppletForm::RequiredKeys(list);
-  list.Add(ResourceModuleKey, 0);
-  list.AddEx(OleVariant(int32_t(0)), QString(), 0, 4, true, false);
+  RequireExplorerKey(list, ResourceModuleKey);
 }
 
 void TOVResourceModuleExplorerForm::SaveClassContext() {
   TOVMasterDetailAppletForm::SaveClassContext();
-  WritePersistentProperty(QStringLiteral("activeExtraDetailsTabSheet"),
-                          OleVariant(int32_t(ResourceModuleExtraDetailsPageControl->ActivePageIndex())));
+  SaveActiveExtraPage(*this, ResourceModuleExtraDetailsPageControl);
   WritePersistentProperty(QStringLiteral("bitmapsViewStyle"), OleVariant(int32_t(BitmapsToolBar->checkedId())));
 }
 
 void TOVResourceModuleExplorerForm::LoadClassContext() {
   TOVMasterDetailAppletForm::LoadClassContext();
-  const int32_t page =
-      ReadPersistentPropertyWithDefault(QStringLiteral("activeExtraDetailsTabSheet"), OleVariant(int32_t(0))).ToInteger();
-  if (page >= 0 && page < ResourceModuleExtraDetailsPageControl->PageCount())
-    ResourceModuleExtraDetailsPageControl->SetActivePageIndex(page);
+  LoadActiveExtraPage(*this, ResourceModuleExtraDetailsPageControl);
   int32_t style = ReadPersistentPropertyWithDefault(QStringLiteral("bitmapsViewStyle"), OleVariant(int32_t(0))).ToInteger();
   if (style < 0 || style > 3) style = 0;
   BitmapsToolButtons[style]->click();
@@ -220,10 +202,8 @@ void TOVResourceModuleExplorerForm::BeforeFormIsVisible() {
 
 void TOVResourceModuleExplorerForm::Notified(IOVMasterData* master, bool stability) {
   TOVMasterDetailAppletForm::Notified(master, stability);
-  int32_t count = 0;
-  if (master->Get_KeyCount(ResourceModuleKey, count) != S_OK || count <= 0) return;
   OleVariant value;
-  OleCheck(master->Get_ValueForKey(ResourceModuleKey, 0, value));
+  if (!FirstKeyValue(master, ResourceModuleKey, value)) return;
   const auto module = HMODULE(value.ToInteger());
   // Only a module the resource manager lists is shown.
   ComPtr<IOVResourceManagerService> resources = GetResourceManagerService();

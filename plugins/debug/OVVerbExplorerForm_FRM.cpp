@@ -49,30 +49,20 @@ TOVVerbExplorerForm::TOVVerbExplorerForm(const TOVContainedFormArgs& args) : TOV
     if (item && item->ImageIndex >= 0) image = item->ImageIndex;
   };
 
-  VerbPickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("VerbPickerAppletTool"));
-  VerbPickerAppletTool->SetAlign(alLeft);
-  VerbPickerAppletTool->SetWidth(170);
-  VerbPickerAppletTool->SetSizeable(true);
-  VerbPicker = MakeControl<TOVImageListBox>(this, VerbPickerAppletTool, QStringLiteral("VerbPicker"));
-  VerbPicker->SetAlign(alClient);
-  VerbPicker->SetImages(VerbImageList);
+  const TOVExplorerPicker picker = MakeExplorerPicker(this, this, QStringLiteral("VerbPickerAppletTool"),
+                                                      QStringLiteral("VerbPicker"), 170, VerbImageList);
+  VerbPickerAppletTool = picker.Tool;
+  VerbPicker = picker.List;
   VerbPicker->OnClick = [this](TObject*) { VerbPickerClick(); };
   VerbPicker->OnGetListItemInfo = drawVerb;
 
-  VerbDetails = MakeControl<TPanel>(this, this, QStringLiteral("VerbDetails"));
-  VerbDetails->SetAlign(alClient);
-  VerbDetails->SetBevelOuter(bvNone);
-  auto* identity = MakeControl<TPanel>(this, VerbDetails, QStringLiteral("VerbIdentityPanel"));
-  identity->SetAlign(alTop);
-  identity->SetHeight(216);
-  identity->SetBevelOuter(bvNone);
-  VerbImage = MakeControl<TImage>(this, identity, QStringLiteral("VerbImage"), 8, 8, 32, 32);
-  VerbImage->SetStretch(true);
-  VerbImage->SetTransparent(true);
-  NameLabel = MakeControl<TLabel>(this, identity, QStringLiteral("NameLabel"), 48, 16, 330, 16);
-  QFont bold = NameLabel->font();
-  bold.setBold(true);
-  NameLabel->setFont(bold);
+  const TOVExplorerDetails details =
+      MakeExplorerDetails(this, this, QStringLiteral("VerbDetails"), QStringLiteral("VerbIdentityPanel"), 216);
+  VerbDetails = details.Details;
+  TPanel* identity = details.Identity;
+  const TOVExplorerHeading heading = MakeExplorerHeading(this, identity, QStringLiteral("VerbImage"));
+  VerbImage = heading.Image;
+  NameLabel = heading.Name;
   IDEdit = MakeDetailEdit(this, identity, QStringLiteral("IDEdit"), QStringLiteral("ID:"), 48);
   DescriptionEdit = MakeDetailEdit(this, identity, QStringLiteral("DescriptionEdit"), QStringLiteral("Description:"), 76);
   CaptionEdit = MakeDetailEdit(this, identity, QStringLiteral("CaptionEdit"), QStringLiteral("Caption:"), 104);
@@ -83,10 +73,7 @@ TOVVerbExplorerForm::TOVVerbExplorerForm(const TOVContainedFormArgs& args) : TOV
   for (const char* name : VerbTypeNames) VerbTypeComboBox->Items().Add(QLatin1String(name));
   VerbTypeComboBox->setAttribute(Qt::WA_TransparentForMouseEvents);
   VerbTypeComboBox->setFocusPolicy(Qt::NoFocus);
-  identity->OnResize = [this, identity](TObject*) {
-    for (TEdit* edit : {IDEdit, DescriptionEdit, CaptionEdit, MenuEdit})
-      edit->SetWidth(std::max(80, identity->width() - edit->x() - 8));
-  };
+  FitEditsToPanel(identity, {IDEdit, DescriptionEdit, CaptionEdit, MenuEdit});
   HiddenCheckBox = MakeDetailCheckBox(this, identity, QStringLiteral("HiddenCheckBox"), QStringLiteral("Hidden"), 80, 190);
   HiddenCheckBox->SetWidth(70);
   AutoExecCheckBox =
@@ -98,11 +85,7 @@ TOVVerbExplorerForm::TOVVerbExplorerForm(const TOVContainedFormArgs& args) : TOV
       MakeControl<TPageControl>(this, VerbDetails, QStringLiteral("VerbExtraDetailsPageControl"));
   VerbExtraDetailsPageControl->SetAlign(alClient);
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QLatin1String(name));
-    sheet->SetCaption(QLatin1String(caption));
-    sheet->SetPageControl(VerbExtraDetailsPageControl);
-    return sheet;
+    return AddExplorerPage(this, VerbExtraDetailsPageControl, name, caption);
   };
   auto list = [this, &drawVerb](TTabSheet* sheet, const char* name, bool verbs) {
     auto* box = MakeControl<TOVImageListBox>(this, sheet, QLatin1String(name));
@@ -154,22 +137,17 @@ TOVVerbExplorerForm::TOVVerbExplorerForm(const TOVContainedFormArgs& args) : TOV
 
 void TOVVerbExplorerForm::RequiredKeys(TOVRequiredKeysList& list) {
   TOVMasterDetailAppletForm::RequiredKeys(list);
-  list.Add(VerbIDKey, 0);
-  list.AddEx(OleVariant(int32_t(0)), QString(), 0, 4, true, false);
+  RequireExplorerKey(list, VerbIDKey);
 }
 
 void TOVVerbExplorerForm::SaveClassContext() {
   TOVMasterDetailAppletForm::SaveClassContext();
-  WritePersistentProperty(QStringLiteral("activeExtraDetailsTabSheet"),
-                          OleVariant(int32_t(VerbExtraDetailsPageControl->ActivePageIndex())));
+  SaveActiveExtraPage(*this, VerbExtraDetailsPageControl);
 }
 
 void TOVVerbExplorerForm::LoadClassContext() {
   TOVMasterDetailAppletForm::LoadClassContext();
-  const int32_t index =
-      ReadPersistentPropertyWithDefault(QStringLiteral("activeExtraDetailsTabSheet"), OleVariant(int32_t(0))).ToInteger();
-  if (index >= 0 && index < VerbExtraDetailsPageControl->PageCount())
-    VerbExtraDetailsPageControl->SetActivePageIndex(index);
+  LoadActiveExtraPage(*this, VerbExtraDetailsPageControl);
 }
 
 void TOVVerbExplorerForm::BeforeFormIsVisible() {
@@ -210,10 +188,8 @@ TOVExplorerItem* TOVVerbExplorerForm::PickerRecord(const QString& guid) {
 
 void TOVVerbExplorerForm::Notified(IOVMasterData* master, bool stability) {
   TOVMasterDetailAppletForm::Notified(master, stability);
-  int32_t count = 0;
-  if (master->Get_KeyCount(VerbIDKey, count) != S_OK || count <= 0) return;
   OleVariant value;
-  OleCheck(master->Get_ValueForKey(VerbIDKey, 0, value));
+  if (!FirstKeyValue(master, VerbIDKey, value)) return;
   const QString guid = value.ToString();
   if (guid.isEmpty()) return;
   for (int i = 0; i < VerbPicker->Items().Count(); ++i)

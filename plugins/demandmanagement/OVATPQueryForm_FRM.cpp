@@ -61,33 +61,23 @@ void TOVATPQueryForm::CreateCriteria() {
   ScrollBox = frame.Box;
   QWidget* area = ScrollBox;
   auto group = [this, area](const char* name, const char* caption, int left, int width = 180) {
-    auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);
-    made->SetCaption(QString::fromLatin1(caption));
-    return made;
+    return CriteriaGroup(area, name, caption, left, width);
   };
   // Wired once every control is there.
   std::vector<TRadioButton*> radios;
   auto radio = [this, &radios](TGroupBox* in, const char* name, const char* caption, int top) {
-    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, in->Width() - 16, 17);
-    made->SetCaption(QString::fromLatin1(caption));
-    radios.push_back(made);
-    return made;
+    return CriteriaChoice(in, name, caption, top, radios);
   };
 
   ATPItemGroupBox = group("ATPItemGroupBox", "Item", 4);
-  ItemCodeLabel = MakeControl<TLabel>(this, ATPItemGroupBox, QStringLiteral("ItemCodeLabel"), 10, 20, 60, 13);
-  ItemCodeLabel->SetCaption(QStringLiteral("Code:"));
-  ItemCodeEdit = MakeControl<TOVButtonEdit>(this, ATPItemGroupBox, QStringLiteral("ItemCodeEdit"), 10, 36, 160, 21);
-  QtyLabel = MakeControl<TLabel>(this, ATPItemGroupBox, QStringLiteral("QtyLabel"), 10, 62, 60, 13);
-  QtyLabel->SetCaption(QStringLiteral("Quantity:"));
-  QtyEdit = MakeControl<TEdit>(this, ATPItemGroupBox, QStringLiteral("QtyEdit"), 10, 78, 160, 21);
+  const TItemCriteria item = MakeItemCriteria(ATPItemGroupBox, "ItemCodeLabel", 160);
+  ItemCodeLabel = item.CodeLabel;
+  QtyLabel = item.QtyLabel;
 
   ProjectGroupBox = group("ProjectGroupBox", "Project", 190);
-  WithoutProjectRadioButton = radio(ProjectGroupBox, "WithoutProjectRadioButton", "None", 22);
-  WithoutProjectRadioButton->SetChecked(true);
-  SpecificProjectRadioButton = radio(ProjectGroupBox, "SpecificProjectRadioButton", "Specific Project:", 44);
-  SpecificProjectEdit =
-      MakeControl<TOVButtonEdit>(this, ProjectGroupBox, QStringLiteral("SpecificProjectEdit"), 26, 66, 144, 21);
+  const TProjectCriteria project = MakeProjectCriteria(ProjectGroupBox, 144, radios);
+  WithoutProjectRadioButton = project.Without;
+  SpecificProjectRadioButton = project.Specific;
 
   RequestedDateGroupBox = group("RequestedDateGroupBox", "Requested Date", 376);
   SoonerPossibleRadioButton = radio(RequestedDateGroupBox, "SoonerPossibleRadioButton", "As Soon As Possible", 22);
@@ -115,15 +105,10 @@ void TOVATPQueryForm::CreateResult() {
   ATPResultGroupBox = MakeControl<TGroupBox>(this, this, QStringLiteral("ATPResultGroupBox"));
   ATPResultGroupBox->SetCaption(QStringLiteral("Result"));
   ATPResultGroupBox->SetAlign(alClient);
-  ResultStatusPanel = MakeControl<TPanel>(this, ATPResultGroupBox, QStringLiteral("ResultStatusPanel"));
-  ResultStatusPanel->SetBounds(0, 0, 400, 30);
-  ResultStatusPanel->SetAlign(alTop);
-  ResultStatusPanel->SetBevelOuter(bvNone);
-  ATPStatusLabel = MakeControl<TLabel>(this, ResultStatusPanel, QStringLiteral("ATPStatusLabel"), 8, 8, 40, 13);
-  ATPStatusLabel->SetCaption(QStringLiteral("Status:"));
-  ATPShapeStatus = MakeControl<TShape>(this, ResultStatusPanel, QStringLiteral("ATPShapeStatus"), 52, 4, 20, 20);
-  ATPShapeStatus->SetShowHint(true);
-  ATPShapeStatus->SetVisible(false);
+  const TResultStatus status = MakeResultStatus(ATPResultGroupBox, "ATPStatusLabel", "ATPShapeStatus");
+  ResultStatusPanel = status.Panel;
+  ATPStatusLabel = status.Label;
+  ATPShapeStatus = status.Mark;
   TotalQuantityLabel = MakeControl<TLabel>(this, ResultStatusPanel, QStringLiteral("TotalQuantityLabel"), 100, 8, 80, 13);
   TotalQuantityLabel->SetCaption(QStringLiteral("Total Quantity:"));
   ResultTotalQuantityLabel =
@@ -134,33 +119,17 @@ void TOVATPQueryForm::CreateResult() {
   ATPGrid->SetReadOnly(true);
   ATPGrid->SetOptions(TDBGridOptions{dgTitles, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect,
                                      dgAlwaysShowSelection});
-  const struct {
-    const char* field;
-    const char* title;
-    int width;
-  } columns[] = {{"warehouseItemP.warehouseP.code", "Warehouse", 180},
-                 {"warehouseItemP.siteP.code", "Site", 180},
-                 {"startDate", "Date", 180},
-                 {"quantity", "Quantity", 90},
-                 {"warehouseItemP.UOM", "UOM", 90}};
-  for (const auto& spec : columns) {
-    TColumn* column = ATPGrid->Columns().Add();
-    column->SetFieldName(QString::fromLatin1(spec.field));
-    column->Title().SetCaption(QString::fromLatin1(spec.title));
-    column->SetWidth(spec.width);
-    if (QLatin1String(spec.field) == QLatin1String("quantity")) column->SetAlignment(taRightJustify);
-  }
-  ATPGrid->Columns().SetState(csCustomized);
+  AddResultColumns(ATPGrid,
+                   {{"warehouseItemP.warehouseP.code", "Warehouse", 180},
+                    {"warehouseItemP.siteP.code", "Site", 180},
+                    {"startDate", "Date", 180},
+                    {"quantity", "Quantity", 90},
+                    {"warehouseItemP.UOM", "UOM", 90}},
+                   false);
   CustomerOrderLineTblSrtr = new TOVTableSorter(this);
   CustomerOrderLineTblSrtr->SetName(QStringLiteral("CustomerOrderLineTblSrtr"));
   CustomerOrderLineTblSrtr->SetDBGrid(ATPGrid);
-  AutoNavPopupMenu = new TPopupMenu(this);
-  AutoNavPopupMenu->SetName(QStringLiteral("AutoNavPopupMenu"));
-  AutoNavPopupMenu->OnPopup = [this](TObject*) {
-    FillAutoNavPopupMenu(AutoNavPopupMenu, nullptr, false, nullptr, nullptr);
-    FillMasterDetailPopupMenu(AutoNavPopupMenu, nullptr);
-  };
-  ATPGrid->SetPopupMenu(AutoNavPopupMenu);
+  AutoNavPopupMenu = AddAutoNavPopupMenu(ATPGrid);
 }
 
 void TOVATPQueryForm::CreateData() {

@@ -69,34 +69,24 @@ void TOVCTPForm::CreateCriteria() {
   CriteriaScrollBox = frame.Box;
   QWidget* area = CriteriaScrollBox;
   auto group = [this, area](const char* name, const char* caption, int left, int width) {
-    auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);
-    made->SetCaption(QString::fromLatin1(caption));
-    return made;
+    return CriteriaGroup(area, name, caption, left, width);
   };
   // Wired once every control is there.
   std::vector<TRadioButton*> radios;
   auto radio = [this, &radios](TGroupBox* in, const char* name, const char* caption, int top) {
-    auto* made = MakeControl<TRadioButton>(this, in, QString::fromLatin1(name), 10, top, in->Width() - 16, 17);
-    made->SetCaption(QString::fromLatin1(caption));
-    radios.push_back(made);
-    return made;
+    return CriteriaChoice(in, name, caption, top, radios);
   };
 
   ItemGroupBox = group("ItemGroupBox", "Item", 4, 150);
-  ItemLabel = MakeControl<TLabel>(this, ItemGroupBox, QString::fromLatin1(Kind.ItemLabelName), 10, 20, 60, 13);
-  ItemLabel->SetCaption(QStringLiteral("Code:"));
-  ItemCodeEdit = MakeControl<TOVButtonEdit>(this, ItemGroupBox, QStringLiteral("ItemCodeEdit"), 10, 36, 130, 21);
+  const TItemCriteria item = MakeItemCriteria(ItemGroupBox, Kind.ItemLabelName, 130);
+  ItemLabel = item.CodeLabel;
   ItemCodeEdit->SetAltBtnVisible(false);
-  QtyLabel = MakeControl<TLabel>(this, ItemGroupBox, QStringLiteral("QtyLabel"), 10, 62, 60, 13);
-  QtyLabel->SetCaption(QStringLiteral("Quantity:"));
-  QtyEdit = MakeControl<TEdit>(this, ItemGroupBox, QStringLiteral("QtyEdit"), 10, 78, 130, 21);
+  QtyLabel = item.QtyLabel;
 
   ProjectGroupBox = group("ProjectGroupBox", "Project", 158, 150);
-  WithoutProjectRadioButton = radio(ProjectGroupBox, "WithoutProjectRadioButton", "None", 22);
-  WithoutProjectRadioButton->SetChecked(true);
-  SpecificProjectRadioButton = radio(ProjectGroupBox, "SpecificProjectRadioButton", "Specific Project:", 44);
-  SpecificProjectEdit =
-      MakeControl<TOVButtonEdit>(this, ProjectGroupBox, QStringLiteral("SpecificProjectEdit"), 26, 66, 114, 21);
+  const TProjectCriteria project = MakeProjectCriteria(ProjectGroupBox, 114, radios);
+  WithoutProjectRadioButton = project.Without;
+  SpecificProjectRadioButton = project.Specific;
 
   RequestedDateGroupBox = group("RequestedDateGroupBox", Kind.FixedDate ? "" : "Requested Date", 312, 150);
   if (Kind.FixedDate) {
@@ -140,51 +130,27 @@ void TOVCTPForm::CreateResult() {
   ResultGroupBox = MakeControl<TGroupBox>(this, this, QStringLiteral("ResultGroupBox"));
   ResultGroupBox->SetCaption(QStringLiteral("Result"));
   ResultGroupBox->SetAlign(alClient);
-  ResultStatusPanel = MakeControl<TPanel>(this, ResultGroupBox, QStringLiteral("ResultStatusPanel"));
-  ResultStatusPanel->SetBounds(0, 0, 400, 30);
-  ResultStatusPanel->SetAlign(alTop);
-  ResultStatusPanel->SetBevelOuter(bvNone);
-  StatusLabel = MakeControl<TLabel>(this, ResultStatusPanel, QString::fromLatin1(Kind.StatusLabelName), 8, 8, 40, 13);
-  StatusLabel->SetCaption(QStringLiteral("Status:"));
-  ShapeStatus = MakeControl<TShape>(this, ResultStatusPanel, QStringLiteral("ShapeStatus"), 52, 4, 20, 20);
-  ShapeStatus->SetShowHint(true);
-  ShapeStatus->SetVisible(false);
+  const TResultStatus status = MakeResultStatus(ResultGroupBox, Kind.StatusLabelName, "ShapeStatus");
+  ResultStatusPanel = status.Panel;
+  StatusLabel = status.Label;
+  ShapeStatus = status.Mark;
   ResultGrid = MakeControl<TOVDBGrid>(this, ResultGroupBox, QString::fromLatin1(Kind.GridName));
   ResultGrid->SetAlign(alClient);
   ResultGrid->SetReadOnly(true);
   ResultGrid->SetOptions(
       TDBGridOptions{dgTitles, dgColumnResize, dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection});
-  const struct {
-    const char* field;
-    const char* title;
-    int width;
-  } columns[] = {{"warehouseItemP.warehouseP.code", "Warehouse", 173},
-                 {"warehouseItemP.warehouseP.siteP.code", "Site", 130},
-                 {"startDate", "Date", 162},
-                 {"quantity", "Quantity", 140},
-                 {"warehouseItemP.UOM", "UOM", 90}};
-  for (const auto& spec : columns) {
-    TColumn* column = ResultGrid->Columns().Add();
-    column->SetFieldName(QString::fromLatin1(spec.field));
-    column->Title().SetCaption(QString::fromLatin1(spec.title));
-    column->SetWidth(spec.width);
-    if (QLatin1String(spec.field) == QLatin1String("quantity")) {
-      column->SetAlignment(taRightJustify);
-      column->Title().SetAlignment(taRightJustify);
-    }
-  }
-  ResultGrid->Columns().SetState(csCustomized);
+  AddResultColumns(ResultGrid,
+                   {{"warehouseItemP.warehouseP.code", "Warehouse", 173},
+                    {"warehouseItemP.warehouseP.siteP.code", "Site", 130},
+                    {"startDate", "Date", 162},
+                    {"quantity", "Quantity", 140},
+                    {"warehouseItemP.UOM", "UOM", 90}},
+                   true);
   SRCSelectedCTP = new TDataSource(this);
   SRCSelectedCTP->SetName(QStringLiteral("SRCSelectedCTP"));
   SRCSelectedCTP->OnDataChange = [this](TObject*, TField*) { SRCSelectedCTPDataChange(); };
   ResultGrid->SetDataSource(SRCSelectedCTP);
-  AutoNavPopupMenu = new TPopupMenu(this);
-  AutoNavPopupMenu->SetName(QStringLiteral("AutoNavPopupMenu"));
-  AutoNavPopupMenu->OnPopup = [this](TObject*) {
-    FillAutoNavPopupMenu(AutoNavPopupMenu, nullptr, false, nullptr, nullptr);
-    FillMasterDetailPopupMenu(AutoNavPopupMenu, nullptr);
-  };
-  ResultGrid->SetPopupMenu(AutoNavPopupMenu);
+  AutoNavPopupMenu = AddAutoNavPopupMenu(ResultGrid);
 }
 
 void TOVCTPForm::AfterConstruction() {

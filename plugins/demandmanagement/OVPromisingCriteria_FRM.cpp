@@ -8,12 +8,15 @@
 #include "controls/OVShrinkPanel_CMP.h"
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFilter_CMP.h"
+#include "grids/OVDBGrid_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Checks.h"
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/demandmanagement/OVDemandManagementPlugIn_CO.h"
 #include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
@@ -132,6 +135,87 @@ TOVPromisingCriteriaForm::TCriteriaFrame TOVPromisingCriteriaForm::MakeCriteriaF
   frame.Box->SetAlign(alClient);
   frame.Box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return frame;
+}
+
+TGroupBox* TOVPromisingCriteriaForm::CriteriaGroup(QWidget* area, const char* name, const char* caption, int left,
+                                                  int width) {
+  auto* made = MakeControl<TGroupBox>(this, area, QString::fromLatin1(name), left, 2, width, 120);
+  made->SetCaption(QString::fromLatin1(caption));
+  return made;
+}
+
+TRadioButton* TOVPromisingCriteriaForm::CriteriaChoice(TGroupBox* group, const char* name, const char* caption,
+                                                       int top, std::vector<TRadioButton*>& radios) {
+  auto* made = MakeControl<TRadioButton>(this, group, QString::fromLatin1(name), 10, top, group->Width() - 16, 17);
+  made->SetCaption(QString::fromLatin1(caption));
+  radios.push_back(made);
+  return made;
+}
+
+TOVPromisingCriteriaForm::TItemCriteria TOVPromisingCriteriaForm::MakeItemCriteria(TGroupBox* group,
+                                                                                   const char* codeLabelName,
+                                                                                   int editWidth) {
+  TItemCriteria made{};
+  made.CodeLabel = MakeControl<TLabel>(this, group, QString::fromLatin1(codeLabelName), 10, 20, 60, 13);
+  made.CodeLabel->SetCaption(QStringLiteral("Code:"));
+  ItemCodeEdit = MakeControl<TOVButtonEdit>(this, group, QStringLiteral("ItemCodeEdit"), 10, 36, editWidth, 21);
+  made.QtyLabel = MakeControl<TLabel>(this, group, QStringLiteral("QtyLabel"), 10, 62, 60, 13);
+  made.QtyLabel->SetCaption(QStringLiteral("Quantity:"));
+  QtyEdit = MakeControl<TEdit>(this, group, QStringLiteral("QtyEdit"), 10, 78, editWidth, 21);
+  return made;
+}
+
+TOVPromisingCriteriaForm::TProjectCriteria TOVPromisingCriteriaForm::MakeProjectCriteria(
+    TGroupBox* group, int editWidth, std::vector<TRadioButton*>& radios) {
+  TProjectCriteria made{};
+  made.Without = CriteriaChoice(group, "WithoutProjectRadioButton", "None", 22, radios);
+  made.Without->SetChecked(true);
+  made.Specific = CriteriaChoice(group, "SpecificProjectRadioButton", "Specific Project:", 44, radios);
+  SpecificProjectEdit =
+      MakeControl<TOVButtonEdit>(this, group, QStringLiteral("SpecificProjectEdit"), 26, 66, editWidth, 21);
+  return made;
+}
+
+TOVPromisingCriteriaForm::TResultStatus TOVPromisingCriteriaForm::MakeResultStatus(QWidget* result,
+                                                                                   const char* labelName,
+                                                                                   const char* markName) {
+  TResultStatus made{};
+  made.Panel = MakeControl<TPanel>(this, result, QStringLiteral("ResultStatusPanel"));
+  made.Panel->SetBounds(0, 0, 400, 30);
+  made.Panel->SetAlign(alTop);
+  made.Panel->SetBevelOuter(bvNone);
+  made.Label = MakeControl<TLabel>(this, made.Panel, QString::fromLatin1(labelName), 8, 8, 40, 13);
+  made.Label->SetCaption(QStringLiteral("Status:"));
+  made.Mark = MakeControl<TShape>(this, made.Panel, QString::fromLatin1(markName), 52, 4, 20, 20);
+  made.Mark->SetShowHint(true);
+  made.Mark->SetVisible(false);
+  return made;
+}
+
+void TOVPromisingCriteriaForm::AddResultColumns(TOVDBGrid* grid, std::initializer_list<TResultColumn> columns,
+                                                bool rightTitles) {
+  for (const TResultColumn& spec : columns) {
+    TColumn* column = grid->Columns().Add();
+    column->SetFieldName(QString::fromLatin1(spec.field));
+    column->Title().SetCaption(QString::fromLatin1(spec.title));
+    column->SetWidth(spec.width);
+    if (QLatin1String(spec.field) == QLatin1String("quantity")) {
+      column->SetAlignment(taRightJustify);
+      if (rightTitles) column->Title().SetAlignment(taRightJustify);
+    }
+  }
+  grid->Columns().SetState(csCustomized);
+}
+
+TPopupMenu* TOVPromisingCriteriaForm::AddAutoNavPopupMenu(TOVDBGrid* grid) {
+  auto* menu = new TPopupMenu(this);
+  menu->SetName(QStringLiteral("AutoNavPopupMenu"));
+  menu->OnPopup = [this, menu](TObject*) {
+    FillAutoNavPopupMenu(menu, nullptr, false, nullptr, nullptr);
+    FillMasterDetailPopupMenu(menu, nullptr);
+  };
+  grid->SetPopupMenu(menu);
+  return menu;
 }
 
 void TOVPromisingCriteriaForm::ConnectCriteria() {

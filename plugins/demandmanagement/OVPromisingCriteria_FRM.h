@@ -6,12 +6,19 @@
 // own edits, hands them over and says with SetControlState what they allow.
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "data/OVAPI_UNT.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 
 class TDataSource;
 class TEdit;
+class TGroupBox;
+class TLabel;
+class TOVDBGrid;
+class TPopupMenu;
+class TRadioButton;
 class TIniOut;
 class TOVButtonEdit;
 class TOVDBLookupDialog;
@@ -84,6 +91,40 @@ class TOVPromisingCriteriaForm : public TOVDataAppletForm {
   };
   TCriteriaFrame MakeCriteriaFrame(const QString& title, const char* panelName, const char* buttonsName,
                                    const char* boxName);
+  // A group of the criteria, 120 high at left, in area.
+  TGroupBox* CriteriaGroup(QWidget* area, const char* name, const char* caption, int left, int width);
+  // A choice of group at top; radios collects it for the page to wire once
+  // every control is there.
+  TRadioButton* CriteriaChoice(TGroupBox* group, const char* name, const char* caption, int top,
+                               std::vector<TRadioButton*>& radios);
+  // The item group's "Code:" and "Quantity:" labels and edits, editWidth wide
+  // (into ItemCodeEdit and QtyEdit).
+  struct TItemCriteria {
+    TLabel *CodeLabel, *QtyLabel;
+  };
+  TItemCriteria MakeItemCriteria(TGroupBox* group, const char* codeLabelName, int editWidth);
+  // The project group's "None" (checked) and "Specific Project:" choices and
+  // the project edit editWidth wide (into SpecificProjectEdit).
+  struct TProjectCriteria {
+    TRadioButton *Without, *Specific;
+  };
+  TProjectCriteria MakeProjectCriteria(TGroupBox* group, int editWidth, std::vector<TRadioButton*>& radios);
+  // The result's status row at the top of result: "Status:" and the hidden status mark.
+  struct TResultStatus {
+    TPanel* Panel;
+    TLabel* Label;
+    TShape* Mark;
+  };
+  TResultStatus MakeResultStatus(QWidget* result, const char* labelName, const char* markName);
+  // The result grid's columns; a quantity right-justified (its title too when asked).
+  struct TResultColumn {
+    const char* field;
+    const char* title;
+    int width;
+  };
+  void AddResultColumns(TOVDBGrid* grid, std::initializer_list<TResultColumn> columns, bool rightTitles);
+  // The grid's popup menu of the navigation and master-detail verbs.
+  TPopupMenu* AddAutoNavPopupMenu(TOVDBGrid* grid);
   // Wires the page's edits to the handlers above.
   void ConnectCriteria();
   bool eventFilter(QObject* watched, QEvent* event) override;

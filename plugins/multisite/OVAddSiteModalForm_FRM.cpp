@@ -14,6 +14,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzPanel.h"
+#include "plugins/common/OVCodeAndTreeDialog_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace add_site {
@@ -32,60 +33,28 @@ using namespace add_site;
 
 TOVAddSiteModalForm::TOVAddSiteModalForm(const TOVContainedFormArgs& args) : TOVDataModalForm(args) {
   SetName(QStringLiteral("OVAddSiteModalForm"));
-  ModalButtonBar = new TOVModalButtonBar(this, this);
-  ModalButtonBar->SetName(QStringLiteral("ModalButtonBar"));
-  ModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
-  ModalButtonBar->OnModalButtonClick = [this](TObject* sender, TOVModalButton button) {
+  ModalButtonBar = AddOkCancelBar(*this, QStringLiteral("ModalButtonBar"), [this](TObject* sender, TOVModalButton button) {
     ModalButtonBarModalButtonClick(sender, button);
-  };
-  EnterCodePanel = MakeControl<TRzPanel>(this, this, QStringLiteral("EnterCodePanel"));
-  EnterCodePanel->SetBounds(0, 0, 250, 52);
-  EnterCodePanel->SetAlign(alTop);
-  EnterCodePanel->SetCaption(QString());
+  });
+  const TOVCodeEntry entry = AddCodeEntry(*this, 0, 250, 234, [this] { SetModalButtons(); });
+  EnterCodePanel = entry.Panel;
   EnterCodePanel->SetVisible(false);
-  EnterCodeLabel = MakeControl<TLabel>(this, EnterCodePanel, QStringLiteral("EnterCodeLabel"), 8, 6, 200, 16);
-  EnterCodeLabel->SetCaption(QStringLiteral("Enter Code:"));
-  CodeEdit = MakeControl<TEdit>(this, EnterCodePanel, QStringLiteral("CodeEdit"), 8, 24, 234, 21);
-  CodeEdit->setMaxLength(100);
-  CodeEdit->OnChange = [this](TObject*) { SetModalButtons(); };
-  EnterCodeLabel->setBuddy(CodeEdit);
+  EnterCodeLabel = entry.Label;
+  CodeEdit = entry.Edit;
 
-  SiteGroupRadioGroup = new TOVRadioGroup(this, this);
-  SiteGroupRadioGroup->SetName(QStringLiteral("SiteGroupRadioGroup"));
-  SiteGroupRadioGroup->SetCaption(QString());
-  SiteGroupRadioGroup->SetBounds(0, 52, 250, 56);
-  SiteGroupRadioGroup->SetAlign(alTop);
-  SiteGroupRadioGroup->Items().Add(QStringLiteral("Has No Parent Site Group"));
-  SiteGroupRadioGroup->Items().Add(QStringLiteral("Has Parent Site Group"));
-  SiteGroupRadioGroup->SetItemIndex(0);
-  SiteGroupRadioGroup->OnClick = [this](TObject*) { SetTreeView(); };
+  SiteGroupRadioGroup = AddTwoWayChoice(*this, QStringLiteral("SiteGroupRadioGroup"), 52, 250,
+                                        QStringLiteral("Has No Parent Site Group"), QStringLiteral("Has Parent Site Group"),
+                                        [this] { SetTreeView(); });
 
-  TreeViewPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("TreeViewPanel"));
-  TreeViewPanel->SetAlign(alClient);
-  TreeViewPanel->SetCaption(QString());
-  TreeViewTitlePanel = MakeControl<TRzPanel>(this, TreeViewPanel, QStringLiteral("TreeViewTitlePanel"));
-  TreeViewTitlePanel->SetAlign(alTop);
-  TreeViewTitlePanel->SetHeight(22);
-  TreeViewTitlePanel->SetCaption(QStringLiteral("Select a Site Group:"));
-  TreeViewPickerImageList = new TImageList(this);
-  TreeViewPickerImageList->SetName(QStringLiteral("TreeViewPickerImageList"));
-  TreeViewPicker = MakeControl<TOVTreeViewPicker>(this, TreeViewPanel, QStringLiteral("TreeViewPicker"));
-  TreeViewPicker->SetAlign(alClient);
-  TreeViewPicker->SetMultiSelect(false);
-  TreeViewPicker->SetLoadOnDemand(true);
-  TreeViewPicker->SetImages(TreeViewPickerImageList);
-  ThreadedLoadNode = MakeComponent<TOVThreadedLoadNode>(*this, QStringLiteral("ThreadedLoadNode"));
-  TreeViewPicker->Set_LoadChildrenHandler(ThreadedLoadNode);
-  TreeViewPicker->OnChange = [this](TObject*, TOVTreeNode*) { SetModalButtons(); };
-  const auto image = [this](TObject*, TOVTreeNode* node) {
-    const QString token = TreeViewPicker->GetTokenNode(node);
-    const int index = token == kSiteGroupToken ? SiteGroupImage : token == kSiteToken ? SiteImage : -1;
-    if (index < 0) return;
-    node->SetImageIndex(index);
-    node->SetSelectedIndex(index);
-  };
-  TreeViewPicker->OnGetImageIndex = image;
-  TreeViewPicker->OnGetSelectedIndex = image;
+  const TOVTreeChoice tree =
+      AddTreeChoice(*this, QStringLiteral("TreeViewPanel"), QStringLiteral("TreeViewTitlePanel"),
+                    QStringLiteral("Select a Site Group:"), {{kSiteGroupToken, &SiteGroupImage}, {kSiteToken, &SiteImage}},
+                    [this] { SetModalButtons(); });
+  TreeViewPanel = tree.Panel;
+  TreeViewTitlePanel = tree.TitlePanel;
+  TreeViewPickerImageList = tree.Images;
+  TreeViewPicker = tree.Picker;
+  ThreadedLoadNode = tree.Loader;
 
   SiteGroupTable = MakeComponent<TOVTable>(*this, QStringLiteral("SiteGroupTable"));
   SiteGroupTable->SetTableName(QStringLiteral("BOSiteGroup"));
@@ -124,24 +93,14 @@ QString TOVAddSiteModalForm::Text(int32_t id) {
 
 void TOVAddSiteModalForm::LoadClassContext() {
   TOVDataModalForm::LoadClassContext();
-  const auto read = [this](const QString& name, int fallback) {
-    return ReadPersistentPropertyWithDefault(name, OleVariant(fallback)).ToInteger();
-  };
-  const int width = read(Name() + QStringLiteral("_Width"), 250), height = read(Name() + QStringLiteral("_Height"), 450);
-  const int left = read(Name() + QStringLiteral("_Left"), (Screen().Width() - width) / 2);
-  const int top = read(Name() + QStringLiteral("_Top"), (Screen().Height() - height) / 2);
-  SetBounds(left, top, width, height);
-  SiteGroupRadioGroup->SetItemIndex(std::clamp(read(SiteGroupRadioGroup->Name() + QStringLiteral("_ItemIndex"), 0), 0, 1));
+  LoadDialogBounds(*this, 250, 450);
+  SiteGroupRadioGroup->SetItemIndex(LoadTwoWayChoice(*this, SiteGroupRadioGroup));
   SetTreeView();
 }
 
 void TOVAddSiteModalForm::SaveClassContext() {
-  WritePersistentProperty(SiteGroupRadioGroup->Name() + QStringLiteral("_ItemIndex"),
-                          OleVariant(int32_t(SiteGroupRadioGroup->ItemIndex())));
-  WritePersistentProperty(Name() + QStringLiteral("_Left"), OleVariant(int32_t(Left())));
-  WritePersistentProperty(Name() + QStringLiteral("_Top"), OleVariant(int32_t(Top())));
-  WritePersistentProperty(Name() + QStringLiteral("_Width"), OleVariant(int32_t(Width())));
-  WritePersistentProperty(Name() + QStringLiteral("_Height"), OleVariant(int32_t(Height())));
+  SaveTwoWayChoice(*this, SiteGroupRadioGroup);
+  SaveDialogBounds(*this);
   TOVDataModalForm::SaveClassContext();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/Help.h"
+#include "plugins/common/OVSelectorWithPages_UNT.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/multisite/OVAddSiteModalForm_FRM.h"
@@ -29,41 +30,24 @@ const TFormResourceRegistration sitesResource(TOVSiteFormWithPicker::StaticClass
 });
 const TOVDataAppletClassRegistration<TOVSiteFormWithPicker> sitesOperations;
 
-int32_t SitesKeyCount(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  if (master) master->Get_KeyCount(key, count);
-  return count;
-}
-
 }  // namespace site_form_with_picker
 
 using namespace site_form_with_picker;
 
 TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   ::SetHelpContext(this, 3001);
-  PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
-  PickerAppletTool->SetAlign(alLeft);
-  PickerAppletTool->SetWidth(209);
-  PickerAppletTool->SetSizeable(true);
-  PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerHostPanel"));
-  PickerHostPanel->SetAlign(alClient);
+  const TOVSelectorTool selector = AddSelectorTool(*this);
+  PickerAppletTool = selector.Tool;
+  PickerHostPanel = selector.Host;
   PickerHostPanel->SetCaption(QString());
   DetailPanel = MakeControl<TPanel>(this, this, QStringLiteral("DetailPanel"));
   DetailPanel->SetAlign(alClient);
   DetailPanel->SetBevelOuter(bvNone);
   AppletPageControl = MakeControl<TPageControl>(this, DetailPanel, QStringLiteral("AppletPageControl"));
   AppletPageControl->SetAlign(alClient);
-  auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(AppletPageControl);
-    page->SetTabVisible(false);
-    return page;
-  };
+  auto sheet = [this](const char* name) { return AddUntabbedPage(this, AppletPageControl, name); };
   auto host = [this](TTabSheet* page, const char* name) {
-    auto* panel = MakeControl<TOVAppletHostPanel>(this, page, QString::fromLatin1(name));
-    panel->SetAlign(alClient);
+    TOVAppletHostPanel* panel = AddDetailHost(this, page, name);
     panel->SetCaption(QString());
     return panel;
   };
@@ -71,16 +55,13 @@ TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) :
   SiteGroupTabSheet = sheet("SiteGroupTabSheet");
   SiteTabSheet = sheet("SiteTabSheet");
   WarehouseTabSheet = sheet("WarehouseTabSheet");
-  NoDisplayLabel = MakeControl<TLabel>(this, EmptyTabSheet, QStringLiteral("NoDisplayLabel"), 16, 16, 400, 16);
-  NoDisplayLabel->SetCaption(QStringLiteral("No data can be displayed for this selection."));
+  NoDisplayLabel = AddNoDisplayLabel(this, EmptyTabSheet);
   SiteGroupHostPanel = host(SiteGroupTabSheet, "SiteGroupHostPanel");
   SiteHostPanel = host(SiteTabSheet, "SiteHostPanel");
   WarehouseHostPanel = host(WarehouseTabSheet, "WarehouseHostPanel");
   AppletPageControl->SetActivePage(EmptyTabSheet);
-  SiteFormWithPickerIniOut = new TIniOut(this);
-  SiteFormWithPickerIniOut->SetName(QStringLiteral("SiteFormWithPickerIniOut"));
-  SiteFormWithPickerIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  SiteFormWithPickerIniOut->Items().Add(QStringLiteral("PickerAppletTool;Width;230;;;0;0"));
+  SiteFormWithPickerIniOut = AddSelectorWidthStore(this, QStringLiteral("SiteFormWithPickerIniOut"),
+                                                   QStringLiteral("PickerAppletTool;Width;230;;;0;0"));
 }
 
 TOVSiteFormWithPicker::~TOVSiteFormWithPicker() {
@@ -181,19 +162,19 @@ void TOVSiteFormWithPicker::Notified(IOVMasterData* master, bool stability) {
     ~TEnd() { form.EndBusy(); }
   } end{*this};
   TTabSheet* page = EmptyTabSheet;
-  if (SitesKeyCount(master, kSitesSiteKey) == 1) {
+  if (SelectorKeyCount(master, kSitesSiteKey) == 1) {
     page = SiteTabSheet;
     OleVariant value;
     master->Get_ValueForKey(QStringLiteral("NodeLocateId"), 0, value);
     CurrentSiteGroupID = value.IsNull() || value.IsEmpty() ? COVAPIInvalidRecordID : value.ToInteger();
     SetToolbarButtons(kSitesSiteKey);
-  } else if (SitesKeyCount(master, kSitesGroupKey) == 1) {
+  } else if (SelectorKeyCount(master, kSitesGroupKey) == 1) {
     page = SiteGroupTabSheet;
     OleVariant value;
     master->Get_ValueForKey(kSitesGroupKey, 0, value);
     CurrentSiteGroupID = value.IsNull() || value.IsEmpty() ? COVAPIInvalidRecordID : value.ToInteger();
     SetToolbarButtons(kSitesGroupKey);
-  } else if (SitesKeyCount(master, kSitesWarehouseKey) == 1) {
+  } else if (SelectorKeyCount(master, kSitesWarehouseKey) == 1) {
     page = WarehouseTabSheet;
     SetToolbarButtons(kSitesWarehouseKey);
   }

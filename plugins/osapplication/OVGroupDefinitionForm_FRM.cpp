@@ -1,14 +1,11 @@
 #include "plugins/osapplication/OVGroupDefinitionForm_FRM.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QScopeGuard>
 #include <QtGui/QPainter>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
-#include <chrono>
 
 #include "controls/OVDBEdit_CMP.h"
 #include "controls/OVImageListBox_CMP.h"
@@ -28,6 +25,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/osapplication/OVAdministrationForm_FRM.h"
+#include "plugins/osapplication/OVAdministrationPage_UNT.h"
 #include "plugins/osapplication/OVModalPrivilegePickerForm_FRM.h"
 #include "plugins/osapplication/OVOSApplicationPlugIn_CO.h"
 #include "plugins/osapplication/OVUsersSecurityForm_FRM.h"
@@ -44,12 +42,6 @@ const QStringList SubscribedChannels = {COVAdministrationBeforeCommitChannel, CO
                                         COVAdministrationRefreshedChannel};
 // Tree nodes: the record id, and whether the node is a group.
 constexpr int KeyRole = Qt::UserRole, GroupRole = Qt::UserRole + 1, TypeRole = Qt::UserRole + 2;
-
-QString GroupIntlText(TOVContainerForm& form, int32_t id, const char* fallback) {
-  const ComPtr<IOVIntlService> intl = form.GetIntlService();
-  const QString text = intl ? intl->GetResMsg(id) : QString();
-  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 
 // A SYSClass name, or the caption of its group type.
 QString ClassCaption(const QString& name) {
@@ -82,15 +74,7 @@ void NameIn(TOVFilter& filter, std::initializer_list<const char*> names) {
   filter.JoinSubTree(ovlfoAnd);
 }
 
-struct TGroupTableSpec {
-  TOVTable* TOVGroupDefinitionDataModule::*member;
-  const char* name;
-  const char* className;
-  const char* index;
-  int cache;
-  bool readOnly;
-  QStringList fields;
-};
+using TGroupTableSpec = TOVAdministrationTableSpec<TOVGroupDefinitionDataModule>;
 
 const std::vector<TGroupTableSpec>& GroupTableSpecs() {
   using TGroupModule = TOVGroupDefinitionDataModule;
@@ -115,15 +99,7 @@ const std::vector<TGroupTableSpec>& GroupTableSpecs() {
 
 const TFormResourceRegistration moduleResource(TOVGroupDefinitionDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVGroupDefinitionDataModule&>(instance);
-  for (const TGroupTableSpec& spec : GroupTableSpecs()) {
-    auto* table = MakeComponent<TOVTable>(module, QLatin1String(spec.name));
-    table->SetTableName(QLatin1String(spec.className));
-    table->SetUserDefinedFields(false);
-    if (*spec.index) table->SetIndexName(QLatin1String(spec.index));
-    if (spec.cache > 0) table->SetRecordCacheSize(spec.cache);
-    if (spec.readOnly) table->SetReadOnly(true);
-    module.*spec.member = table;
-  }
+  MakeAdministrationTables(module, GroupTableSpecs());
   module.DomainGroupTable->SetAutoCommit(true);
   module.GroupDataSource = MakeComponent<TDataSource>(module, QStringLiteral("GroupDataSource"));
 });
@@ -211,8 +187,7 @@ void RaiseDomainClassConditions(TOVFilterNode* node, int32_t offset) {
 
 void TOVGroupDefinitionDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TGroupTableSpec& spec : GroupTableSpecs())
-    for (const QString& field : spec.fields) (this->*spec.member)->AddFieldByName(field);
+  AddAdministrationFields(*this, GroupTableSpecs());
   GroupDataSource->SetDataSet(DomainGroupTable);
   DomainBelongsToTable->SetMasterSource(GroupDataSource);
   DomainGroupTable->FieldByName(QStringLiteral("classP.name"))->SetReadOnly(true);
@@ -310,13 +285,7 @@ void TOVGroupDefinitionDataModule::OpenGroupTables() {
   ReadOnly = !(DomainGroupTable->CanModify() && DomainBelongsToTable->CanModify());
 }
 
-void TOVGroupDefinitionDataModule::ReopenAllTables() {
-  for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* table = dynamic_cast<TOVTable*>(Components(i)); table && table->Active()) {
-      table->Close();
-      table->Open();
-    }
-}
+void TOVGroupDefinitionDataModule::ReopenAllTables() { ReopenActiveTables(*this); }
 
 // ---- page
 
@@ -331,36 +300,17 @@ TOVGroupDefinitionForm::TOVGroupDefinitionForm(const TOVContainedFormArgs& args)
   left->SetAlign(alLeft);
   left->SetWidth(230);
   left->SetCaption(QString());
-  auto* title = MakeControl<TPanel>(this, left, QStringLiteral("GroupsTitlePanel"));
-  title->SetAlign(alTop);
-  title->SetHeight(26);
-  title->SetCaption(QStringLiteral("Groups"));
-  AddButton = MakeControl<TSpeedButton>(this, title, QStringLiteral("AddButton"), 2, 2, 22, 22);
-  DeleteButton = MakeControl<TSpeedButton>(this, title, QStringLiteral("DeleteButton"), 26, 2, 22, 22);
-  auto* treePanel = MakeControl<TPanel>(this, left, QStringLiteral("TreePanel"));
-  treePanel->SetAlign(alClient);
-  treePanel->SetCaption(QString());
-  GroupTree = new QTreeWidget(treePanel);
-  GroupTree->setObjectName(QStringLiteral("GroupTreeViewPicker"));
-  GroupTree->header()->hide();
-  GroupTree->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto* treeLayout = new QVBoxLayout(treePanel);
-  treeLayout->setContentsMargins(2, 2, 2, 2);
-  treeLayout->addWidget(GroupTree);
+  const TOVAdministrationTreePane pane =
+      AddAdministrationTreePane(this, left, QStringLiteral("GroupsTitlePanel"), QStringLiteral("Groups"),
+                                QStringLiteral("AddButton"), QStringLiteral("GroupTreeViewPicker"));
+  AddButton = pane.AddButton;
+  DeleteButton = pane.DeleteButton;
+  GroupTree = pane.Tree;
 
   MainPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("MainPageControl"));
   MainPageControl->SetAlign(alClient);
-  GroupSheet = new TTabSheet(this);
-  GroupSheet->SetName(QStringLiteral("GroupSheet"));
-  GroupSheet->SetCaption(QStringLiteral("Group"));
-  GroupSheet->SetPageControl(MainPageControl);
-  EmptySheet = new TTabSheet(this);
-  EmptySheet->SetName(QStringLiteral("EmptySheet"));
-  EmptySheet->SetCaption(QStringLiteral("Empty"));
-  EmptySheet->SetPageControl(MainPageControl);
-  auto* emptyLabel = MakeControl<TLabel>(this, EmptySheet, QStringLiteral("EmptyLabel"), 12, 12, 320, 17);
-  emptyLabel->SetCaption(QStringLiteral("No data can be displayed for this selection."));
-  emptyLabel->setEnabled(false);
+  GroupSheet = AddAdministrationSheet(this, MainPageControl, QStringLiteral("GroupSheet"), QStringLiteral("Group"));
+  EmptySheet = AddEmptySheet(this, MainPageControl);
 
   auto* description = MakeControl<TGroupBox>(this, GroupSheet, QStringLiteral("DescriptionGroupBox"), 6, 6, 460, 82);
   description->setTitle(QStringLiteral("Description"));
@@ -414,32 +364,9 @@ TOVGroupDefinitionForm::TOVGroupDefinitionForm(const TOVContainedFormArgs& args)
 
 TOVGroupDefinitionForm::~TOVGroupDefinitionForm() = default;
 
-void TOVGroupDefinitionForm::Trace(int32_t type, const QString& text) {
-  if (const ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(type, text);
-}
-
 template <class F>
 void TOVGroupDefinitionForm::Traced(const char* operation, F&& body) {
-  const QString what = QStringLiteral("TOVGroupDefinitionForm.%1 (Self= $%2)")
-                           .arg(QLatin1String(operation))
-                           .arg(QString::number(quint32(quintptr(this)), 16).toUpper().rightJustified(8, u'0'));
-  Trace(4, QStringLiteral("+ENTER--> ") + what);
-  const auto start = std::chrono::steady_clock::now();
-  const auto exit = [&] {
-    const qlonglong ticks =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    Trace(4, QStringLiteral("-EXIT<--- ") + what + QStringLiteral(" [") + QLocale(QLocale::English).toString(ticks) +
-                 QStringLiteral(" cycles]"));
-  };
-  try {
-    body();
-  } catch (const Exception& e) {
-    Trace(3, QStringLiteral(">>> UNHANDLED: ") + e.ClassName() + QStringLiteral(".Message= '") + e.Message() +
-                 QStringLiteral("' <<<"));
-    exit();
-    throw;
-  }
-  exit();
+  TracedOperation(*this, "TOVGroupDefinitionForm", this, operation, body);
 }
 
 void TOVGroupDefinitionForm::AfterConstruction() {
@@ -461,12 +388,7 @@ void TOVGroupDefinitionForm::AfterConstruction() {
     LoadGroupTypeCaptions(GetIntlService().get());
     MainPageControl->TabBar()->hide();
     MainPageControl->SetActivePage(EmptySheet);
-    if (GetBrowserForm())
-      if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
-        ComPtr<IOVBroadcastSubscriber> subscriber;
-        FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
-        for (const QString& channel : SubscribedChannels) service->ConnectToChannel(channel, subscriber.get());
-      }
+    ConnectPageChannels(*this, SubscribedChannels, true);
     module->OpenGroupTables();
     EnableButtons();
     FillTree();
@@ -482,23 +404,14 @@ void TOVGroupDefinitionForm::AfterConstruction() {
       const int image = GroupTreeImageIndex((*it)->data(0, TypeRole).toInt(), (*it)->data(0, GroupRole).toBool());
       (*it)->setIcon(0, ResourceIcon(*this, GroupDefinitionImageNames().value(image)));
     }
-    AddButton->setToolTip(GroupIntlText(*this, InsertGroupHint, "Insert record"));
-    DeleteButton->setToolTip(GroupIntlText(*this, DeleteGroupHint, "Delete record"));
+    AddButton->setToolTip(AdministrationText(*this, InsertGroupHint, "Insert record"));
+    DeleteButton->setToolTip(AdministrationText(*this, DeleteGroupHint, "Delete record"));
     QObject::connect(GroupTree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem*, QTreeWidgetItem* previous) {
                        if (AddingNode || Saving || Refreshing || Constructing) return;
-                       if (Modified && previous) {
-                         try {
-                           SaveGroup();
-                         } catch (const Exception& e) {
-                           // The selection stays where the unsaved group is.
-                           AddingNode = true;
-                           GroupTree->setCurrentItem(previous);
-                           AddingNode = false;
-                           LocMessageDlg(e.Message(), mtInformation, {mbOK}, 0);
-                           return;
-                         }
-                       }
+                       // The selection stays where an unsaved group it cannot save is.
+                       if (Modified && previous && !SaveBeforeLeaving(GroupTree, previous, AddingNode, [this] { SaveGroup(); }))
+                         return;
                        SelectionChanged();
                      });
     AddButton->OnClick = [this](TObject*) { AddGroup(); };
@@ -513,12 +426,7 @@ void TOVGroupDefinitionForm::AfterConstruction() {
 
 void TOVGroupDefinitionForm::BeforeUnregistrationFromContainer() {
   TOVAdministrationInnerForm::BeforeUnregistrationFromContainer();
-  if (!GetBrowserForm()) return;
-  if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
-    ComPtr<IOVBroadcastSubscriber> subscriber;
-    FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
-    for (const QString& channel : SubscribedChannels) service->DisconnectFromChannel(channel, subscriber.get());
-  }
+  ConnectPageChannels(*this, SubscribedChannels, false);
 }
 
 TOVGroupDefinitionDataModule* TOVGroupDefinitionForm::Module() const {
@@ -805,7 +713,7 @@ void TOVGroupDefinitionForm::AddGroup() {
       // A dialog that cannot be made or shown ends the loop: it would fail again.
       auto* dialog = TOVForm::Create<TOVAddGroupModalForm>(TOVContainedFormArgs{
           QStringLiteral("Add Group"), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-      dialog->SetCaption(GroupIntlText(*this, AddGroupCaption, "Add Group"));
+      dialog->SetCaption(AdministrationText(*this, AddGroupCaption, "Add Group"));
       dialog->SetContext(context.get());
       if (ShowModalAndFree(dialog) != mrOk) {
         if (IsEditMode(groups.State())) groups.Cancel();

@@ -182,7 +182,6 @@ class TOVGroupDefinitionForm : public TOVAdministrationInnerForm {
 
  private:
   void EnableButtons();
-  void Trace(int32_t type, const QString& text);
   template <class F>
   void Traced(const char* operation, F&& body);
   QTreeWidgetItem* GroupNode(int32_t groupID) const;

@@ -1,13 +1,9 @@
 #include "plugins/osapplication/OVSecurityForm_FRM.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
-#include <QtWidgets/QVBoxLayout>
-#include <chrono>
 #include <map>
 #include <set>
 
@@ -26,6 +22,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "plugins/osapplication/OVAdministrationPage_UNT.h"
 #include "plugins/osapplication/OVModalPrivilegePickerForm_FRM.h"
 
 namespace {
@@ -42,15 +39,12 @@ const QString PageShownChannel = QStringLiteral("{0153F624-4401-11D2-BC68-0008C7
 const QString RefreshedChannel = QStringLiteral("{E7D1E9B1-6429-11D2-9BCF-00805F4955AC}");
 const QString PrivilegeToken = QStringLiteral("SYSPrivilege.id");
 
-struct TTableSpec {
-  TOVTable* TOVSecurityDataModule::*member;
-  const char* name;
-  const char* className;
-  const char* index;
-  int cache;
-  bool readOnly;
-  QStringList fields;
-};
+// The channels the page listens on while a browser shows it.
+QStringList SecurityChannels() {
+  return {BeforeCommitChannel, PageShownChannel, UsersChangedChannel, GroupsChangedChannel, RefreshedChannel};
+}
+
+using TTableSpec = TOVAdministrationTableSpec<TOVSecurityDataModule>;
 
 const std::vector<TTableSpec>& TableSpecs() {
   using M = TOVSecurityDataModule;
@@ -77,15 +71,7 @@ const std::vector<TTableSpec>& TableSpecs() {
 
 const TFormResourceRegistration securityModuleResource(TOVSecurityDataModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TOVSecurityDataModule&>(instance);
-  for (const TTableSpec& spec : TableSpecs()) {
-    auto* table = MakeComponent<TOVTable>(module, QLatin1String(spec.name));
-    table->SetTableName(QLatin1String(spec.className));
-    table->SetUserDefinedFields(false);
-    if (*spec.index) table->SetIndexName(QLatin1String(spec.index));
-    if (spec.cache > 0) table->SetRecordCacheSize(spec.cache);
-    if (spec.readOnly) table->SetReadOnly(true);
-    module.*spec.member = table;
-  }
+  MakeAdministrationTables(module, TableSpecs());
   module.PrivilegeTable->SetAutoCommit(true);
   module.PrivilegeSource = MakeComponent<TDataSource>(module, QStringLiteral("PrivilegeSource"));
   module.OperSource = MakeComponent<TDataSource>(module, QStringLiteral("OperSource"));
@@ -96,12 +82,6 @@ const TFormResourceRegistration securityPageResource(TOVSecurityForm::StaticClas
   form.SetCaption(QStringLiteral("Security"));
   form.resize(720, 460);
 });
-
-QString IntlText(TOVContainerForm& form, int32_t id, const char* fallback) {
-  const ComPtr<IOVIntlService> intl = form.GetIntlService();
-  const QString text = intl ? intl->GetResMsg(id) : QString();
-  return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
 
 void Equal(TOVTable& table, const char* field, const OleVariant& value) {
   AddOVFilter(table, QLatin1String(field), ovapicoEqual, value);
@@ -116,8 +96,7 @@ int IndexOfName(const QComboBox* box, const QString& name) { return box->findTex
 
 void TOVSecurityDataModule::Construct() {
   TOVDataModule::Construct();
-  for (const TTableSpec& spec : TableSpecs())
-    for (const QString& field : spec.fields) (this->*spec.member)->AddFieldByName(field);
+  AddAdministrationFields(*this, TableSpecs());
   PrivilegeSource->SetDataSet(PrivilegeTable);
   PrivArgTable->SetMasterSource(PrivilegeSource);
   OperSource->SetDataSet(OperTable);
@@ -182,13 +161,7 @@ void TOVSecurityDataModule::RefreshPrivilegeTree() {
   table->Open();
 }
 
-void TOVSecurityDataModule::ReopenAllTables() {
-  for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* table = dynamic_cast<TOVTable*>(Components(i)); table && table->Active()) {
-      table->Close();
-      table->Open();
-    }
-}
+void TOVSecurityDataModule::ReopenAllTables() { ReopenActiveTables(*this); }
 
 // ---- page
 
@@ -220,38 +193,19 @@ TOVSecurityForm::TOVSecurityForm(const TOVContainedFormArgs& args) : TOVAdminist
   FilterGroupRadio = new QRadioButton(QStringLiteral("User Group"), FilterPanel);
   FilterGroupRadio->setObjectName(QStringLiteral("FilterGroupRadio"));
   FilterGroupRadio->setGeometry(120, 32, 100, 20);
-  auto* title = MakeControl<TPanel>(this, left, QStringLiteral("PrivilegesTitlePanel"));
-  title->SetAlign(alTop);
-  title->SetHeight(26);
-  title->SetCaption(QStringLiteral("Privileges"));
-  NewButton = MakeControl<TSpeedButton>(this, title, QStringLiteral("NewButton"), 2, 2, 22, 22);
+  const TOVAdministrationTreePane pane =
+      AddAdministrationTreePane(this, left, QStringLiteral("PrivilegesTitlePanel"), QStringLiteral("Privileges"),
+                                QStringLiteral("NewButton"), QStringLiteral("PrivilegeTree"));
+  NewButton = pane.AddButton;
   NewButton->setText(QStringLiteral("+"));
-  DeleteButton = MakeControl<TSpeedButton>(this, title, QStringLiteral("DeleteButton"), 26, 2, 22, 22);
+  DeleteButton = pane.DeleteButton;
   DeleteButton->setText(QStringLiteral("-"));
-  auto* treePanel = MakeControl<TPanel>(this, left, QStringLiteral("TreePanel"));
-  treePanel->SetAlign(alClient);
-  treePanel->SetCaption(QString());
-  PrivilegeTree = new QTreeWidget(treePanel);
-  PrivilegeTree->setObjectName(QStringLiteral("PrivilegeTree"));
-  PrivilegeTree->header()->hide();
-  PrivilegeTree->setSelectionMode(QAbstractItemView::SingleSelection);
-  auto* treeLayout = new QVBoxLayout(treePanel);
-  treeLayout->setContentsMargins(2, 2, 2, 2);
-  treeLayout->addWidget(PrivilegeTree);
+  PrivilegeTree = pane.Tree;
 
   DetailPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("DetailPageControl"));
   DetailPageControl->SetAlign(alClient);
-  DetailSheet = new TTabSheet(this);
-  DetailSheet->SetName(QStringLiteral("DetailSheet"));
-  DetailSheet->SetCaption(QStringLiteral("Detail"));
-  DetailSheet->SetPageControl(DetailPageControl);
-  EmptySheet = new TTabSheet(this);
-  EmptySheet->SetName(QStringLiteral("EmptySheet"));
-  EmptySheet->SetCaption(QStringLiteral("Empty"));
-  EmptySheet->SetPageControl(DetailPageControl);
-  auto* emptyLabel = MakeControl<TLabel>(this, EmptySheet, QStringLiteral("EmptyLabel"), 12, 12, 320, 17);
-  emptyLabel->SetCaption(QStringLiteral("No data can be displayed for this selection."));
-  emptyLabel->setEnabled(false);
+  DetailSheet = AddAdministrationSheet(this, DetailPageControl, QStringLiteral("DetailSheet"), QStringLiteral("Detail"));
+  EmptySheet = AddEmptySheet(this, DetailPageControl);
 
   auto* description = MakeControl<TGroupBox>(this, DetailSheet, QStringLiteral("DescriptionGroupBox"), 6, 6, 440, 110);
   description->setTitle(QStringLiteral("Description"));
@@ -330,14 +284,7 @@ void TOVSecurityForm::AfterConstruction() {
     LoadGroupTypeCaptions(GetIntlService().get());
     DetailPageControl->TabBar()->hide();
     DetailPageControl->SetActivePage(EmptySheet);
-    if (GetBrowserForm())
-      if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
-        ComPtr<IOVBroadcastSubscriber> subscriber;
-        FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
-        for (const QString& channel :
-             {BeforeCommitChannel, PageShownChannel, UsersChangedChannel, GroupsChangedChannel, RefreshedChannel})
-          service->ConnectToChannel(channel, subscriber.get());
-      }
+    ConnectPageChannels(*this, SecurityChannels(), true);
     TOVSecurityDataModule* module = Module();
     module->OnPrivilegeNameChange = [this](TField* field) {
       if (AddingNode || !IsEditMode(Module()->PrivilegeTable->State())) return;
@@ -360,18 +307,10 @@ void TOVSecurityForm::AfterConstruction() {
     QObject::connect(PrivilegeTree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
                        if (AddingNode || SavingArguments || Loading) return;
-                       if (ArgumentsModified && previous) {
-                         try {
-                           SavePrivilegeArguments();
-                         } catch (const Exception& e) {
-                           // The old selection stays.
-                           AddingNode = true;
-                           PrivilegeTree->setCurrentItem(previous);
-                           AddingNode = false;
-                           LocMessageDlg(e.Message(), mtInformation, {mbOK}, 0);
-                           return;
-                         }
-                       }
+                       // The old selection stays when its arguments cannot be saved.
+                       if (ArgumentsModified && previous &&
+                           !SaveBeforeLeaving(PrivilegeTree, previous, AddingNode, [this] { SavePrivilegeArguments(); }))
+                         return;
                        SelectionTimer.start();
                      });
     QObject::connect(OperationCombo, &QComboBox::currentIndexChanged, this, [this] { OperationChange(); });
@@ -395,8 +334,8 @@ void TOVSecurityForm::AfterConstruction() {
     UpdateFilterButtons();
     ArgumentsModified = false;
     Loading = false;
-    NewButton->setToolTip(IntlText(*this, InsertHint, "Insert record"));
-    DeleteButton->setToolTip(IntlText(*this, DeleteHint, "Delete record"));
+    NewButton->setToolTip(AdministrationText(*this, InsertHint, "Insert record"));
+    DeleteButton->setToolTip(AdministrationText(*this, DeleteHint, "Delete record"));
   });
 }
 
@@ -404,14 +343,7 @@ TOVSecurityForm::~TOVSecurityForm() = default;
 
 void TOVSecurityForm::BeforeUnregistrationFromContainer() {
   TOVAdministrationInnerForm::BeforeUnregistrationFromContainer();
-  if (!GetBrowserForm()) return;
-  if (ComPtr<IOVBroadcastService> service = GetBroadcastService()) {
-    ComPtr<IOVBroadcastSubscriber> subscriber;
-    FormControler()->QueryInterface(uuidof<IOVBroadcastSubscriber>(), subscriber.OutPtr());
-    for (const QString& channel :
-         {BeforeCommitChannel, PageShownChannel, UsersChangedChannel, GroupsChangedChannel, RefreshedChannel})
-      service->DisconnectFromChannel(channel, subscriber.get());
-  }
+  ConnectPageChannels(*this, SecurityChannels(), false);
 }
 
 TOVSecurityDataModule* TOVSecurityForm::Module() const { return dynamic_cast<TOVSecurityDataModule*>(DataModule); }
@@ -426,32 +358,9 @@ void TOVSecurityForm::RequiredClasses(TOVRequiredClassesList& list) {
   for (const auto& c : classes) list.Add(OleVariant(QLatin1String(c.name)), c.write, false);
 }
 
-void TOVSecurityForm::Trace(int32_t type, const QString& text) {
-  if (const ComPtr<IOVTraceService> trace = GetTraceService()) trace->Trace(type, text);
-}
-
 template <class F>
 void TOVSecurityForm::Traced(const char* operation, F&& body) {
-  const QString what = QStringLiteral("TOVSecurityForm.%1 (Self= $%2)")
-                           .arg(QLatin1String(operation))
-                           .arg(QString::number(quint32(quintptr(this)), 16).toUpper().rightJustified(8, u'0'));
-  Trace(4, QStringLiteral("+ENTER--> ") + what);
-  const auto start = std::chrono::steady_clock::now();
-  const auto exit = [&] {
-    const qlonglong ticks =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    Trace(4, QStringLiteral("-EXIT<--- ") + what + QStringLiteral(" [") + QLocale(QLocale::English).toString(ticks) +
-                 QStringLiteral(" cycles]"));
-  };
-  try {
-    body();
-  } catch (const Exception& e) {
-    Trace(3, QStringLiteral(">>> UNHANDLED: ") + e.ClassName() + QStringLiteral(".Message= '") + e.Message() +
-                 QStringLiteral("' <<<"));
-    exit();
-    throw;
-  }
-  exit();
+  TracedOperation(*this, "TOVSecurityForm", this, operation, body);
 }
 
 // ---- lookup lists
@@ -572,7 +481,7 @@ void TOVSecurityForm::FillLookupComboBoxes() {
       QComboBox* box = m_combos[row];
       const QSignalBlocker quiet(box);
       box->clear();
-      if (row != arOperation) box->addItem(IntlText(*this, NoneText, "(none)"), QVariant::fromValue<quintptr>(0));
+      if (row != arOperation) box->addItem(AdministrationText(*this, NoneText, "(none)"), QVariant::fromValue<quintptr>(0));
       if (row == arOperation)
         for (const auto& operation : Operations)
           box->addItem(icon(*operation), operation->Name, QVariant::fromValue(quintptr(operation.get())));
@@ -780,7 +689,7 @@ void TOVSecurityForm::NewPrivilege() {
   for (;;) {
     auto* picker = TOVForm::Create<TOVModalPrivilegePickerForm>(TOVContainedFormArgs{
         QStringLiteral("Select Privilege"), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-    picker->SetCaption(IntlText(*this, SelectPrivilegeCaption, "Select Privilege"));
+    picker->SetCaption(AdministrationText(*this, SelectPrivilegeCaption, "Select Privilege"));
     picker->SetParam(&param);
     if (ShowModalAndFree(picker) != mrOk) return;
     try {
@@ -826,7 +735,7 @@ void TOVSecurityForm::ChangeExceptionOf() {
   param.ExcludedID = privileges.GetRecordID();
   auto* picker = TOVForm::Create<TOVModalPrivilegePickerForm>(TOVContainedFormArgs{
       QStringLiteral("Select Privilege"), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  picker->SetCaption(IntlText(*this, SelectPrivilegeCaption, "Select Privilege"));
+  picker->SetCaption(AdministrationText(*this, SelectPrivilegeCaption, "Select Privilege"));
   picker->SetParam(&param);
   if (ShowModalAndFree(picker) != mrOk) return;
   privileges.Edit();

@@ -154,7 +154,6 @@ class TOVSecurityForm : public TOVAdministrationInnerForm {
   void ApplyReadOnlyState();
   void SignalDataChange();
   const TOVSysDomainList& ListOf(int row) const;
-  void Trace(int32_t type, const QString& text);
   template <class F>
   void Traced(const char* operation, F&& body);
 

@@ -26,36 +26,20 @@ const char* const kCashFlowFields[] = {"avgBalance",          "maxBalance",     
 const char* const kCashFlowMoneyCalculated[] = {"totalIncoming", "totalOutgoing", "totalBalance", "throughput"};
 const char* const kRatios[] = {"ratioThroughputOperatingExpense", "ratioThroughputInventory"};
 
-TOVTable* CashFlowResultTable(TCashFlowModule& module, const char* name, const char* className) {
-  auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  table->SetIndexName(QStringLiteral("primaryPV"));
-  table->SetTransaction_(module.ServiceTransaction);
-  table->SetReadOnly(true);
-  return table;
-}
-
-TOVDBService* Service(TCashFlowModule& module, const char* name, const char* serviceName) {
-  auto* service = MakeComponent<TOVDBService>(module, QString::fromLatin1(name));
-  service->SetServiceName(QString::fromLatin1(serviceName));
-  service->SetTransaction_(module.ServiceTransaction);
-  return service;
-}
-
 const TFormResourceRegistration moduleResource(TCashFlowModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TCashFlowModule&>(instance);
   module.BuyerPlannerTable->SetRecordCacheSize(1);
-  module.CashFlowPerformanceService = Service(module, "CashFlowPerformanceService", "CashFlow Performance Metrics");
-  module.CashFlowPerformanceTable = CashFlowResultTable(module, "CashFlowPerformanceTable", "BOPAECashFlowPerformance");
+  module.CashFlowPerformanceService =
+      module.AddMetricsService("CashFlowPerformanceService", "CashFlow Performance Metrics");
+  module.CashFlowPerformanceTable = module.AddResultTable("CashFlowPerformanceTable", "BOPAECashFlowPerformance");
   module.CashFlowPerformanceTable->SetOptions(TOVTableOptions(ovtoSyncRequiredFields) | ovtoFloatFieldsCannotBeNull);
-  module.CashFlowPerformanceDataSource = MakeComponent<TDataSource>(module, QStringLiteral("CashFlowPerformanceDataSource"));
-  module.CashFlowPerformanceDataSource->SetDataSet(module.CashFlowPerformanceTable);
-  module.InventoryPerformanceService = Service(module, "InventoryPerformanceService", "Inventory Performance Metrics");
-  module.InventoryPerformanceTable =
-      CashFlowResultTable(module, "InventoryPerformanceTable", "BOPAEInventoryPerformance");
+  module.CashFlowPerformanceDataSource =
+      module.AddDataSource("CashFlowPerformanceDataSource", module.CashFlowPerformanceTable);
+  module.InventoryPerformanceService =
+      module.AddMetricsService("InventoryPerformanceService", "Inventory Performance Metrics");
+  module.InventoryPerformanceTable = module.AddResultTable("InventoryPerformanceTable", "BOPAEInventoryPerformance");
   module.InventoryPerformanceDataSource =
-      MakeComponent<TDataSource>(module, QStringLiteral("InventoryPerformanceDataSource"));
-  module.InventoryPerformanceDataSource->SetDataSet(module.InventoryPerformanceTable);
+      module.AddDataSource("InventoryPerformanceDataSource", module.InventoryPerformanceTable);
 });
 
 double CashFlowFieldValue(TDataSet* dataSet, const char* name) {
@@ -108,10 +92,7 @@ void TCashFlowModule::Construct() {
   auto dollarDays = [this](TField* f, QString& t, bool d) { CurrencyFormatterGetText(f, t, d); };
   figures->FieldByName(QStringLiteral("throughputDollarDays"))->OnGetText = dollarDays;
   InventoryPerformanceTable->FieldByName(QStringLiteral("inventoryDollarDays"))->OnGetText = dollarDays;
-  for (TOVTable* table : {CashFlowPerformanceTable, InventoryPerformanceTable}) {
-    table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-    table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
-  }
+  for (TOVTable* table : {CashFlowPerformanceTable, InventoryPerformanceTable}) ShowLongOperations(table);
   CashFlowPerformanceService->OnBeforeRefresh = [this](TOVDBService* s) {
     if (!IsRunning(s)) CashFlowPerformanceTable->Close();
   };
@@ -206,23 +187,14 @@ using namespace cash_flow_performance;
 TOVCashFlowPerformanceForm::TOVCashFlowPerformanceForm(const TOVContainedFormArgs& args)
     : TOVPlanMonitorPlugInForm(args) {
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PlanMonitorPageControl);
-    return page;
+    return AddMonitorPage(this, PlanMonitorPageControl, name, caption);
   };
   ProfitabilityTabSheet = sheet("ProfitabilityTabSheet", "Profitability");
   RevenuesTabSheet = sheet("RevenuesTabSheet", "Revenues");
   ExpensesTabSheet = sheet("ExpensesTabSheet", "Expenses");
   IndicatorsTabSheet = sheet("IndicatorsTabSheet", "TOC Indicators");
   PlanMonitorPageControl->SetActivePage(ProfitabilityTabSheet);
-  // The site filter only.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{SiteRadioButton, BuyerRadioButton, ItemGroupRadioButton,
-                                                         BuyerButtonEdit, ItemGroupButtonEdit})
-    hidden->setVisible(false);
-  SiteFilterLabel->SetVisible(true);
-  FilterShrinkPanel->SetHeight(56);
+  OfferSiteFilterOnly();
 }
 
 TDataModuleClass TOVCashFlowPerformanceForm::GetDataModuleClass() {

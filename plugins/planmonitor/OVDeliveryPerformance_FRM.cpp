@@ -39,17 +39,11 @@ const char* const kMoneyFields[] = {"coSalesRevenues", "deliveryPerformanceSales
 
 const TFormResourceRegistration moduleResource(TDeliveryModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TDeliveryModule&>(instance);
-  module.DeliveryPerformanceService = MakeComponent<TOVDBService>(module, QStringLiteral("DeliveryPerformanceService"));
-  module.DeliveryPerformanceService->SetServiceName(QStringLiteral("Delivery Performance Metrics"));
-  module.DeliveryPerformanceService->SetTransaction_(module.ServiceTransaction);
-  module.DeliveryPerformanceTable = MakeComponent<TOVTable>(module, QStringLiteral("DeliveryPerformanceTable"));
-  module.DeliveryPerformanceTable->SetTableName(QStringLiteral("BOPAEDeliveryPerformance"));
-  module.DeliveryPerformanceTable->SetIndexName(QStringLiteral("primaryPV"));
-  module.DeliveryPerformanceTable->SetTransaction_(module.ServiceTransaction);
-  module.DeliveryPerformanceTable->SetReadOnly(true);
+  module.DeliveryPerformanceService =
+      module.AddMetricsService("DeliveryPerformanceService", "Delivery Performance Metrics");
+  module.DeliveryPerformanceTable = module.AddResultTable("DeliveryPerformanceTable", "BOPAEDeliveryPerformance");
   module.DeliveryPerformanceDataSource =
-      MakeComponent<TDataSource>(module, QStringLiteral("DeliveryPerformanceDataSource"));
-  module.DeliveryPerformanceDataSource->SetDataSet(module.DeliveryPerformanceTable);
+      module.AddDataSource("DeliveryPerformanceDataSource", module.DeliveryPerformanceTable);
 });
 
 double Value(TDataSet* dataSet, const char* name) {
@@ -95,29 +89,14 @@ void TDeliveryModule::Construct() {
     DeliveryPerformanceTable->FieldByName(QString::fromLatin1(name))->OnGetText =
         [this](TField* f, QString& t, bool d) { GetFieldAsLateness(f, t, d); };
   DeliveryPerformanceTable->OnCalcFields = [this](TDataSet* d) { DeliveryPerformanceCalcFields(d); };
-  DeliveryPerformanceTable->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-  DeliveryPerformanceTable->AfterOpen = DeliveryPerformanceTable->AfterScroll = [this](TDataSet* d) {
-    EndLongOperation(d);
-  };
-
-  TOVDBService* service = DeliveryPerformanceService;
-  service->OnBeforeRefresh = [this](TOVDBService* s) {
-    if (!IsRunning(s)) DeliveryPerformanceTable->Close();
-  };
-  service->OnAfterRefresh = [this](TOVDBService* s) {
-    if (IsRunning(s)) return;
+  ShowLongOperations(DeliveryPerformanceTable);
+  OpenAnswerOnRefresh(DeliveryPerformanceService, DeliveryPerformanceTable, [this](TOVDBService* s) {
     SetArgument(s, 0, OleVariant(HorizonStart));
     SetArgument(s, 1, OleVariant::FromDate(ServiceEndDate()));
     SetArgument(s, 2, OleVariant(OnTimeThreshold));
     SetArgument(s, 3, OleVariant(LatenessBasedOn));
     SetArgument(s, 4, FilterId == COVAPIInvalidRecordID ? OleVariant::Null() : OleVariant(FilterId));
-    StartService(s, [this, s](int32_t code) {
-      const int32_t answer = code == 0 ? ReturnedRecordID(s) : COVAPIInvalidRecordID;
-      if (answer == COVAPIInvalidRecordID) return;
-      DeliveryPerformanceTable->Open();
-      DeliveryPerformanceTable->SetRecordID(answer);
-    });
-  };
+  });
 }
 
 TOVDeliveryDerivedFigures DeriveDeliveryFigures(const TOVDeliveryStoredFigures& s) {
@@ -203,12 +182,7 @@ using namespace delivery_performance;
 TOVDeliveryPerformanceForm::TOVDeliveryPerformanceForm(const TOVContainedFormArgs& args)
     : TOVLatenessCausesForm(args) {
   auto sheet = [this](const char* name, const char* caption, int index) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PlanMonitorPageControl);
-    page->SetPageIndex(index);
-    return page;
+    return AddMonitorPage(this, PlanMonitorPageControl, name, caption, index);
   };
   CustomerOrderLinesTabSheet = sheet("CustomerOrderLinesTabSheet", "Customer Order Lines", 0);
   EndSupplyOrdersTabSheet = sheet("EndSupplyOrdersTabSheet", "End-Supply Orders", 1);
@@ -268,33 +242,23 @@ void TOVDeliveryPerformanceForm::AfterConstruction() {
 
   TDataSource* source = module->DeliveryPerformanceDataSource;
   QWidget* lines = CustomerOrderLinesTabSheet;
-  DataRow(lines, "Count:", "coCount", source, 12);
-  DataRow(lines, "Sales Revenues:", "coSalesRevenues", source, 36);
-  auto group = [this](QWidget* parent, const char* name, const char* caption, int top, int height) {
-    auto* box = MakeControl<TGroupBox>(this, parent, QString::fromLatin1(name), 8, top, 420, height);
-    box->SetCaption(QString::fromLatin1(caption));
-    return box;
-  };
-  TGroupBox* onTime = group(lines, "OnTimeGroupBox", "Delivery Performance (On Time)", 64, 70);
-  DataRow(onTime, "% of Order Lines:", "deliveryPerformanceCOs", source, 18);
-  DataRow(onTime, "% of Sales Revenues:", "deliveryPerformanceSales", source, 42);
-  TGroupBox* late = group(lines, "LateOrderLinesGroupBox", "Late Order Lines", 140, 70);
-  DataRow(late, "Average Lateness:", "averageCOLateness", source, 18);
-  DataRow(late, "Maximum Lateness:", "maxCOLateness", source, 42);
-  TGroupBox* lateOrders = group(EndSupplyOrdersTabSheet, "LateOrdersGroupBox", "Late Orders", 8, 116);
-  DataRow(lateOrders, "Average Lateness:", "averageEndSOLateness", source, 18);
-  DataRow(lateOrders, "Maximum Lateness:", "maxEndSOLateness", source, 42);
-  DataRow(lateOrders, "Count:", "lateEndSOCount", source, 66);
-  DataRow(lateOrders, "Percentage:", "lateEndSOPercentage", source, 90);
-  const std::pair<const char*, const char*> demand[] = {
-      {"Customer Demand:", "coShipmentValue"}, {"Remaining Forecast:", "forecastDemand"},
-      {"Total Demand:", "totalDemand"},        {"Late Demand:", "lateTotalDemand"},
-      {"Percentage:", "lateTotalDemandPercentage"}, {"Forecast Deviation:", "forecastDeviation"}};
-  int top = 12;
-  for (const auto& [caption, field] : demand) {
-    DataRow(DemandTabSheet, caption, field, source, top);
-    top += 24;
-  }
+  DataRows(lines, source, 12, {{"Count:", "coCount"}, {"Sales Revenues:", "coSalesRevenues"}});
+  GroupOfRows(lines, "OnTimeGroupBox", "Delivery Performance (On Time)", 64, 70, source,
+              {{"% of Order Lines:", "deliveryPerformanceCOs"}, {"% of Sales Revenues:", "deliveryPerformanceSales"}});
+  GroupOfRows(lines, "LateOrderLinesGroupBox", "Late Order Lines", 140, 70, source,
+              {{"Average Lateness:", "averageCOLateness"}, {"Maximum Lateness:", "maxCOLateness"}});
+  GroupOfRows(EndSupplyOrdersTabSheet, "LateOrdersGroupBox", "Late Orders", 8, 116, source,
+              {{"Average Lateness:", "averageEndSOLateness"},
+               {"Maximum Lateness:", "maxEndSOLateness"},
+               {"Count:", "lateEndSOCount"},
+               {"Percentage:", "lateEndSOPercentage"}});
+  DataRows(DemandTabSheet, source, 12,
+           {{"Customer Demand:", "coShipmentValue"},
+            {"Remaining Forecast:", "forecastDemand"},
+            {"Total Demand:", "totalDemand"},
+            {"Late Demand:", "lateTotalDemand"},
+            {"Percentage:", "lateTotalDemandPercentage"},
+            {"Forecast Deviation:", "forecastDeviation"}});
 
   if (GetFieldAccess(kWarehouseItemClass, QStringLiteral("StandardCost")) == kNoAccess ||
       GetFieldAccess(kCustomerOrderLineClass, QStringLiteral("SalesPrice")) == kNoAccess)
@@ -398,11 +362,7 @@ using namespace delivery_performance;
 
 void TOVDeliveryPerformanceOptionsForm::AfterConstruction() {
   TOVPlanMonitorPlugInOptionsForm::AfterConstruction();
-  LatenessTabSheet = new TTabSheet(this);
-  LatenessTabSheet->SetName(QStringLiteral("LatenessTabSheet"));
-  LatenessTabSheet->SetCaption(QStringLiteral("Lateness"));
-  LatenessTabSheet->SetPageControl(PageControl);
-  LatenessTabSheet->SetPageIndex(0);
+  LatenessTabSheet = AddMonitorPage(this, PageControl, "LatenessTabSheet", "Lateness", 0);
   PageControl->SetActivePage(LatenessTabSheet);
   auto* basis = MakeControl<TGroupBox>(this, LatenessTabSheet, QStringLiteral("LatenessBasedOnGroupBox"), 8, 8, 240, 70);
   basis->SetCaption(QStringLiteral("Lateness Based on"));

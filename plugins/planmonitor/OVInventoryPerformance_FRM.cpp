@@ -45,42 +45,27 @@ const char* const kExcessColumns[] = {"deltaPercent",        "excessQty",      "
                                       "itemP.standardCost", "excessQtyValue", "demandCoverage"};
 const char* const kValueFields[] = {"invValueVariation", "maxInvValue", "minInvValue", "avgInvValue"};
 
-TOVTable* ResultTable(TInventoryModule& module, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  table->SetIndexName(QString::fromLatin1(index));
-  table->SetTransaction_(module.ServiceTransaction);
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* Source(TInventoryModule& module, const char* name, TDataSet* table) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(table);
-  return source;
-}
-
 const TFormResourceRegistration moduleResource(TInventoryModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TInventoryModule&>(instance);
-  module.InventoryPerformanceService = MakeComponent<TOVDBService>(module, QStringLiteral("InventoryPerformanceService"));
-  module.InventoryPerformanceService->SetServiceName(QStringLiteral("Inventory Performance Metrics"));
-  module.InventoryPerformanceService->SetTransaction_(module.ServiceTransaction);
-  module.InventoryPerformanceTable =
-      ResultTable(module, "InventoryPerformanceTable", "BOPAEInventoryPerformance", "primaryPV");
+  module.InventoryPerformanceService =
+      module.AddMetricsService("InventoryPerformanceService", "Inventory Performance Metrics");
+  module.InventoryPerformanceTable = module.AddResultTable("InventoryPerformanceTable", "BOPAEInventoryPerformance");
   module.InventoryPerformanceDataSource =
-      Source(module, "InventoryPerformanceDataSource", module.InventoryPerformanceTable);
+      module.AddDataSource("InventoryPerformanceDataSource", module.InventoryPerformanceTable);
   auto detail = [&module](const char* name, const char* className, const char* index) {
-    TOVTable* table = ResultTable(module, name, className, index);
+    TOVTable* table = module.AddResultTable(name, className, index);
     table->SetMasterSource(module.InventoryPerformanceDataSource);
     return table;
   };
   module.ItemUnderSafeStockTable = detail("ItemUnderSafeStockTable", "BOPAEUnderStockedItem", "PAEUnderStockedItemPV");
-  module.ItemUnderSafeStockDataSource = Source(module, "ItemUnderSafeStockDataSource", module.ItemUnderSafeStockTable);
+  module.ItemUnderSafeStockDataSource =
+      module.AddDataSource("ItemUnderSafeStockDataSource", module.ItemUnderSafeStockTable);
   module.ItemWithExcessInvTable =
       detail("ItemWithExcessInvTable", "BOPAEOverStockedItem", "PAEOverStockedItemOverStockedPV");
-  module.ItemWithExcessInvDataSource = Source(module, "ItemWithExcessInvDataSource", module.ItemWithExcessInvTable);
+  module.ItemWithExcessInvDataSource =
+      module.AddDataSource("ItemWithExcessInvDataSource", module.ItemWithExcessInvTable);
   module.AllItemsInvTable = detail("AllItemsInvTable", "BOPAEOverStockedItem", "PAEOverStockedItemAllItemsPV");
-  module.AllItemsInvDataSource = Source(module, "AllItemsInvDataSource", module.AllItemsInvTable);
+  module.AllItemsInvDataSource = module.AddDataSource("AllItemsInvDataSource", module.AllItemsInvTable);
 });
 
 void AddFields(TOVTable* table, std::initializer_list<std::pair<const char*, const char*>> fields) {
@@ -163,10 +148,8 @@ void TInventoryModule::Construct() {
                                      {"itemP.constraintType", nullptr}});
   AddFields(AllItemsInvTable, {{"PAEInventoryPerformanceAllItemsP.PAEOverStockedItemAllItemsPV.Count()", nullptr}});
 
-  for (TOVTable* table : {InventoryPerformanceTable, ItemUnderSafeStockTable, ItemWithExcessInvTable, AllItemsInvTable}) {
-    table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-    table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
-  }
+  for (TOVTable* table : {InventoryPerformanceTable, ItemUnderSafeStockTable, ItemWithExcessInvTable, AllItemsInvTable})
+    ShowLongOperations(table);
 
   TOVDBService* service = InventoryPerformanceService;
   service->OnBeforeRefresh = [this](TOVDBService* s) {
@@ -247,15 +230,6 @@ TPopupMenu* MakePopupMenu(TComponent* owner, const char* name) {
   return menu;
 }
 
-TTabSheet* Sheet(TComponent* owner, TPageControl* pages, const char* name, const char* caption, int index) {
-  auto* page = new TTabSheet(owner);
-  page->SetName(QString::fromLatin1(name));
-  page->SetCaption(QString::fromLatin1(caption));
-  page->SetPageControl(pages);
-  if (index >= 0) page->SetPageIndex(index);
-  return page;
-}
-
 }  // namespace inventory_performance
 
 using namespace inventory_performance;
@@ -281,10 +255,10 @@ TOVInventoryPerformanceForm::TOVInventoryPerformanceForm(const TOVContainedFormA
   ItemButtonEdit->OnButtonClick = [this](TObject*) { ItemButtonEditButtonClick(); };
   TopDownCheckBox->OnClick = [this](TObject*) { TopDownCheckBoxClick(); };
 
-  DaysCoverageTabSheet = Sheet(this, PlanMonitorPageControl, "DaysCoverageTabSheet", "Days Coverage", 0);
-  ProblemsTabSheet = Sheet(this, PlanMonitorPageControl, "ProblemsTabSheet", "Problems", 1);
-  ValueTabSheet = Sheet(this, PlanMonitorPageControl, "ValueTabSheet", "Value", 3);
-  AllItemsTabSheet = Sheet(this, PlanMonitorPageControl, "AllItemsTabSheet", "All Items", 4);
+  DaysCoverageTabSheet = AddMonitorPage(this, PlanMonitorPageControl, "DaysCoverageTabSheet", "Days Coverage", 0);
+  ProblemsTabSheet = AddMonitorPage(this, PlanMonitorPageControl, "ProblemsTabSheet", "Problems", 1);
+  ValueTabSheet = AddMonitorPage(this, PlanMonitorPageControl, "ValueTabSheet", "Value", 3);
+  AllItemsTabSheet = AddMonitorPage(this, PlanMonitorPageControl, "AllItemsTabSheet", "All Items", 4);
   PlanMonitorPageControl->SetActivePage(DaysCoverageTabSheet);
   PlanMonitorPageControl->OnChange = [this](TObject*) { PlanMonitorPageControlChange(); };
 
@@ -298,8 +272,8 @@ TOVInventoryPerformanceForm::TOVInventoryPerformanceForm(const TOVContainedFormA
   splitter->SetAlign(alBottom);
   ProblemItemsPageControl = MakeControl<TPageControl>(this, ProblemsTabSheet, QStringLiteral("ProblemItemsPageControl"));
   ProblemItemsPageControl->SetAlign(alClient);
-  UnderTargetTabSheet = Sheet(this, ProblemItemsPageControl, "UnderTargetTabSheet", "Items Under Target Inventory", -1);
-  ExcessTabSheet = Sheet(this, ProblemItemsPageControl, "ExcessTabSheet", "Items with Excess Inventory", -1);
+  UnderTargetTabSheet = AddMonitorPage(this, ProblemItemsPageControl, "UnderTargetTabSheet", "Items Under Target Inventory", -1);
+  ExcessTabSheet = AddMonitorPage(this, ProblemItemsPageControl, "ExcessTabSheet", "Items with Excess Inventory", -1);
   ProblemItemsPageControl->SetActivePage(UnderTargetTabSheet);
   ProblemItemsPageControl->OnChange = [this](TObject*) { ItemRowChanged(); };
   UnderTargetDBGrid = ItemGrid(UnderTargetTabSheet, "UnderTargetDBGrid", UnderTargetPopupMenu, false, 103);

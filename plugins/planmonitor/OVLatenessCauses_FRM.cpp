@@ -24,28 +24,16 @@ constexpr int kDefaultSplitterPosition = 117;
 
 const TFormResourceRegistration moduleResource(TCausesModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TCausesModule&>(instance);
-  module.LatenessCausesService = MakeComponent<TOVDBService>(module, QStringLiteral("LatenessCausesService"));
-  module.LatenessCausesService->SetServiceName(QStringLiteral("Lateness Causes Metrics"));
-  module.LatenessCausesService->SetTransaction_(module.ServiceTransaction);
-  auto table = [&module](const char* name, const char* className, const char* index) {
-    auto* made = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-    made->SetTableName(QString::fromLatin1(className));
-    made->SetIndexName(QString::fromLatin1(index));
-    made->SetTransaction_(module.ServiceTransaction);
-    made->SetReadOnly(true);
-    return made;
-  };
-  module.LatenessCausesTable = table("LatenessCausesTable", "BOPAELatenessCauses", "primaryPV");
-  module.LatenessCausesDataSource = MakeComponent<TDataSource>(module, QStringLiteral("LatenessCausesDataSource"));
-  module.LatenessCausesDataSource->SetDataSet(module.LatenessCausesTable);
-  module.ConstraintDataTable = table("ConstraintDataTable", "BOPAEConstraintData", "PAEConstraintDataPV");
+  module.LatenessCausesService = module.AddMetricsService("LatenessCausesService", "Lateness Causes Metrics");
+  module.LatenessCausesTable = module.AddResultTable("LatenessCausesTable", "BOPAELatenessCauses");
+  module.LatenessCausesDataSource = module.AddDataSource("LatenessCausesDataSource", module.LatenessCausesTable);
+  module.ConstraintDataTable = module.AddResultTable("ConstraintDataTable", "BOPAEConstraintData", "PAEConstraintDataPV");
   module.ConstraintDataTable->SetRecordCacheSize(5);
   module.ConstraintDataTable->SetMasterSource(module.LatenessCausesDataSource);
   TOVSortField* order = module.ConstraintDataTable->SortFields().Add();
   order->SetFieldName(QStringLiteral("constrainedSOCount"));
   order->SortOrder = ovapisoDescending;
-  module.ConstraintDataDataSource = MakeComponent<TDataSource>(module, QStringLiteral("ConstraintDataDataSource"));
-  module.ConstraintDataDataSource->SetDataSet(module.ConstraintDataTable);
+  module.ConstraintDataDataSource = module.AddDataSource("ConstraintDataDataSource", module.ConstraintDataTable);
   module.DateTimeFilterLookupDataSet =
       MakeComponent<TOVEnumLookupDataSet>(module, QStringLiteral("DateTimeFilterLookupDataSet"));
 });
@@ -84,10 +72,7 @@ void TCausesModule::Construct() {
   for (const char* name : {"maxSOLateness", "totalSOLateness", "averageSOLateness"})
     ConstraintDataTable->FieldByName(QString::fromLatin1(name))->OnGetText =
         [this](TField* f, QString& t, bool d) { GetFieldAsLateness(f, t, d); };
-  for (TOVTable* table : {LatenessCausesTable, ConstraintDataTable}) {
-    table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-    table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
-  }
+  for (TOVTable* table : {LatenessCausesTable, ConstraintDataTable}) ShowLongOperations(table);
   DateTimeFilterLookupDataSet->SetDataSet(ConstraintDataTable);
   DateTimeFilterLookupDataSet->SetDataField(QStringLiteral("dateFilterType"));
   LatenessCausesService->OnBeforeRefresh = [this](TOVDBService*) { LatenessCausesBeforeRefresh(); };
@@ -189,10 +174,8 @@ TOVLatenessCausesForm::TOVLatenessCausesForm(const TOVContainedFormArgs& args) :
   ConstraintsPopupMenu = new TPopupMenu(this);
   ConstraintsPopupMenu->SetName(QStringLiteral("ConstraintsPopupMenu"));
   ConstraintsPopupMenu->OnPopup = [this](TObject*) { ConstraintsGridPopup(); };
-  CausesOfLatenessTabSheet = new TTabSheet(this);
-  CausesOfLatenessTabSheet->SetName(QStringLiteral("CausesOfLatenessTabSheet"));
-  CausesOfLatenessTabSheet->SetCaption(QStringLiteral("Causes of Lateness"));
-  CausesOfLatenessTabSheet->SetPageControl(PlanMonitorPageControl);
+  CausesOfLatenessTabSheet =
+      AddMonitorPage(this, PlanMonitorPageControl, "CausesOfLatenessTabSheet", "Causes of Lateness");
   DelayedSupplyOrdersPanel = MakeControl<TPanel>(this, CausesOfLatenessTabSheet, QStringLiteral("DelayedSupplyOrdersPanel"));
   DelayedSupplyOrdersPanel->SetBounds(0, 0, 600, 126);
   DelayedSupplyOrdersPanel->SetAlign(alTop);

@@ -21,10 +21,7 @@ const TFormResourceRegistration moduleResource(TBaseModule::StaticClass(), [](TC
   module.BuyerPlannerTable = lookup("BuyerPlannerTable", "BOBuyerPlanner");
   module.BuyerPlannerTable->SetRecordCacheSize(5);
   module.PlanningWIGTable = lookup("PlanningWIGTable", "BOPlanningWarehouseItemGroup");
-  for (TOVTable* table : {module.BuyerPlannerTable, module.PlanningWIGTable}) {
-    table->BeforeScroll = [&module](TDataSet* d) { module.StartLongOperation(d); };
-    table->AfterOpen = table->AfterScroll = [&module](TDataSet* d) { module.EndLongOperation(d); };
-  }
+  for (TOVTable* table : {module.BuyerPlannerTable, module.PlanningWIGTable}) module.ShowLongOperations(table);
 });
 
 double WholeDay(double date) { return std::trunc(date); }
@@ -38,6 +35,50 @@ void TBaseModule::Construct() {
   for (const char* field : {"id", "code"}) BuyerPlannerTable->AddFieldByName(QString::fromLatin1(field));
   BuyerPlannerTable->FieldByName(QStringLiteral("code"))->SetDisplayLabel(QStringLiteral("Code"));
   for (const char* field : {"code", "description", "id"}) PlanningWIGTable->AddFieldByName(QString::fromLatin1(field));
+}
+
+TOVDBService* TBaseModule::AddMetricsService(const char* name, const char* serviceName) {
+  auto* service = MakeComponent<TOVDBService>(*this, QString::fromLatin1(name));
+  service->SetServiceName(QString::fromLatin1(serviceName));
+  service->SetTransaction_(ServiceTransaction);
+  return service;
+}
+
+TOVTable* TBaseModule::AddResultTable(const char* name, const char* className, const char* index) {
+  auto* table = MakeComponent<TOVTable>(*this, QString::fromLatin1(name));
+  table->SetTableName(QString::fromLatin1(className));
+  table->SetIndexName(QString::fromLatin1(index));
+  table->SetTransaction_(ServiceTransaction);
+  table->SetReadOnly(true);
+  return table;
+}
+
+TDataSource* TBaseModule::AddDataSource(const char* name, TDataSet* dataSet) {
+  auto* source = MakeComponent<TDataSource>(*this, QString::fromLatin1(name));
+  source->SetDataSet(dataSet);
+  return source;
+}
+
+void TBaseModule::ShowLongOperations(TOVTable* table) {
+  table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
+  table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
+}
+
+void TBaseModule::OpenAnswerOnRefresh(TOVDBService* service, TOVTable* table,
+                                      std::function<void(TOVDBService*)> arguments) {
+  service->OnBeforeRefresh = [this, table](TOVDBService* s) {
+    if (!IsRunning(s)) table->Close();
+  };
+  service->OnAfterRefresh = [this, table, arguments = std::move(arguments)](TOVDBService* s) {
+    if (IsRunning(s)) return;
+    arguments(s);
+    StartService(s, [this, s, table](int32_t code) {
+      const int32_t answer = code == 0 ? ReturnedRecordID(s) : COVAPIInvalidRecordID;
+      if (answer == COVAPIInvalidRecordID) return;
+      table->Open();
+      table->SetRecordID(answer);
+    });
+  };
 }
 
 void TBaseModule::AfterConstruction() {

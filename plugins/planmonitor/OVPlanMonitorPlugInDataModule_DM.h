@@ -61,6 +61,19 @@ class TOVPlanMonitorPlugInDataModule : public TOVDataModule {
   void StartService(TOVDBService* service, const std::function<void(int32_t code)>& done);
   QString Message(int32_t id);
 
+  // ---- the monitors' parts, owned by the module
+  // A service that runs serviceName in the service transaction.
+  TOVDBService* AddMetricsService(const char* name, const char* serviceName);
+  // A read-only table of className's records in the service transaction.
+  TOVTable* AddResultTable(const char* name, const char* className, const char* index = "primaryPV");
+  TDataSource* AddDataSource(const char* name, TDataSet* dataSet);
+  // The long-operation cursor from a scroll of table until it has scrolled or opened.
+  void ShowLongOperations(TOVTable* table);
+  // A monitor of one answer record: table closes before service refreshes;
+  // after, arguments fills the service's arguments, the service runs and
+  // table opens on the record it returned.
+  void OpenAnswerOnRefresh(TOVDBService* service, TOVTable* table, std::function<void(TOVDBService*)> arguments);
+
   TOVTransaction* ServiceTransaction = nullptr;
   TOVTable* BuyerPlannerTable = nullptr;
   TOVTable* PlanningWIGTable = nullptr;

@@ -239,6 +239,37 @@ TGroupBox* TForm_::GroupBox(QWidget* parent, const char* name, const char* capti
   return box;
 }
 
+void TForm_::OfferSiteFilterOnly() {
+  for (QWidget* hidden : std::initializer_list<QWidget*>{SiteRadioButton, BuyerRadioButton, ItemGroupRadioButton,
+                                                         BuyerButtonEdit, ItemGroupButtonEdit})
+    hidden->setVisible(false);
+  SiteFilterLabel->SetVisible(true);
+  FilterShrinkPanel->SetHeight(56);
+}
+
+void TForm_::DataRows(QWidget* parent, TDataSource* source, int top, TDataRows rows) {
+  for (const auto& [caption, field] : rows) {
+    DataRow(parent, caption, field, source, top);
+    top += 24;
+  }
+}
+
+TGroupBox* TForm_::GroupOfRows(QWidget* parent, const char* name, const char* caption, int top, int height,
+                               TDataSource* source, TDataRows rows) {
+  TGroupBox* box = GroupBox(parent, name, caption, top, height);
+  DataRows(box, source, 18, rows);
+  return box;
+}
+
+TTabSheet* AddMonitorPage(TComponent* owner, TPageControl* pages, const char* name, const char* caption, int index) {
+  auto* page = new TTabSheet(owner);
+  page->SetName(QString::fromLatin1(name));
+  page->SetCaption(QString::fromLatin1(caption));
+  page->SetPageControl(pages);
+  if (index >= 0) page->SetPageIndex(index);
+  return page;
+}
+
 void TForm_::BeforeFormIsVisible() {
   TOVDataAppletForm::BeforeFormIsVisible();
   if (m_dataModule) m_dataModule->RefreshIfNeeded();

@@ -5,6 +5,9 @@
 // other plug-ins' applets and an options dialog with the horizon. Nothing is
 // computed until Apply or "Run on all data".
 
+#include <initializer_list>
+#include <utility>
+
 #include "framework/OVOptionsForm_FRM.h"
 #include "plugins/planmonitor/OVPlanMonitorPlugInDataModule_DM.h"
 
@@ -114,6 +117,15 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   // field ("coCountDBEdit"; a second edit of a field gets a number).
   TOVDBEdit* DataRow(QWidget* parent, const char* caption, const char* field, TDataSource* source, int top);
   TGroupBox* GroupBox(QWidget* parent, const char* name, const char* caption, int top, int height);
+  // Hides the buyer/planner and item group filters and the choice between
+  // the three, for a monitor filtered by site only.
+  void OfferSiteFilterOnly();
+  // Data rows of (caption, field) 24 pixels apart, the first at top; and a
+  // group box of them, the first at 18.
+  using TDataRows = std::initializer_list<std::pair<const char*, const char*>>;
+  void DataRows(QWidget* parent, TDataSource* source, int top, TDataRows rows);
+  TGroupBox* GroupOfRows(QWidget* parent, const char* name, const char* caption, int top, int height,
+                         TDataSource* source, TDataRows rows);
 
  private:
   void CreateFilter();
@@ -123,6 +135,9 @@ class TOVPlanMonitorPlugInForm : public TOVDataAppletForm {
   TOVPlanMonitorPlugInDataModule* m_dataModule = nullptr;
   bool m_filterChanged = false;
 };
+
+// A page of pages, owned by owner; index places it, -1 after the others.
+TTabSheet* AddMonitorPage(TComponent* owner, TPageControl* pages, const char* name, const char* caption, int index = -1);
 
 // The options dialog of a monitor: the horizon page, and the pages its monitor adds.
 class TOVPlanMonitorPlugInOptionsForm : public TOVOptionsForm {

@@ -50,19 +50,12 @@ const char* const kHourFields[] = {"productionAvailTime", "productionWorkTime", 
 const TFormResourceRegistration moduleResource(TResourceModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TResourceModule&>(instance);
   module.ResourceUtilizationPerformanceService =
-      MakeComponent<TOVDBService>(module, QStringLiteral("ResourceUtilizationPerformanceService"));
-  module.ResourceUtilizationPerformanceService->SetServiceName(QStringLiteral("Rsc Utilization Performance Metrics"));
-  module.ResourceUtilizationPerformanceService->SetTransaction_(module.ServiceTransaction);
-  TOVTable*& table = module.ResourceUtilizationPerformanceTable;
-  table = MakeComponent<TOVTable>(module, QStringLiteral("ResourceUtilizationPerformanceTable"));
-  table->SetTableName(QStringLiteral("BOPAERscUtilizationPerformance"));
-  table->SetIndexName(QStringLiteral("primaryPV"));
-  table->SetTransaction_(module.ServiceTransaction);
-  table->SetReadOnly(true);
+      module.AddMetricsService("ResourceUtilizationPerformanceService", "Rsc Utilization Performance Metrics");
+  TOVTable* table = module.ResourceUtilizationPerformanceTable =
+      module.AddResultTable("ResourceUtilizationPerformanceTable", "BOPAERscUtilizationPerformance");
   table->SetOptions(TOVTableOptions(ovtoSyncRequiredFields) | ovtoFloatFieldsCannotBeNull);
   module.ResourceUtilizationPerformanceDataSource =
-      MakeComponent<TDataSource>(module, QStringLiteral("ResourceUtilizationPerformanceDataSource"));
-  module.ResourceUtilizationPerformanceDataSource->SetDataSet(table);
+      module.AddDataSource("ResourceUtilizationPerformanceDataSource", table);
 });
 
 }  // namespace resource_performance
@@ -105,27 +98,14 @@ void TResourceModule::Construct() {
     field->OnGetText = [this](TField* f, QString& t, bool d) { PercentageFieldGetText(f, t, d); };
   }
   table->OnCalcFields = [this](TDataSet* d) { ResourceUtilizationCalcFields(d); };
-  table->BeforeScroll = [this](TDataSet* d) { StartLongOperation(d); };
-  table->AfterOpen = table->AfterScroll = [this](TDataSet* d) { EndLongOperation(d); };
-
-  TOVDBService* service = ResourceUtilizationPerformanceService;
-  service->OnBeforeRefresh = [this](TOVDBService* s) {
-    if (!IsRunning(s)) ResourceUtilizationPerformanceTable->Close();
-  };
-  service->OnAfterRefresh = [this](TOVDBService* s) {
-    if (IsRunning(s)) return;
+  ShowLongOperations(table);
+  OpenAnswerOnRefresh(ResourceUtilizationPerformanceService, table, [this](TOVDBService* s) {
     SetArgument(s, 0, OleVariant(HorizonStart));
     SetArgument(s, 1, OleVariant::FromDate(ServiceEndDate()));
     SetArgument(s, 2, OleVariant(OverloadThreshold));
     SetArgument(s, 3, OleVariant(kCapacityMode));
     SetArgument(s, 4, FilterId == COVAPIInvalidRecordID ? OleVariant::Null() : OleVariant(FilterId));
-    StartService(s, [this, s](int32_t code) {
-      const int32_t answer = code == 0 ? ReturnedRecordID(s) : COVAPIInvalidRecordID;
-      if (answer == COVAPIInvalidRecordID) return;
-      ResourceUtilizationPerformanceTable->Open();
-      ResourceUtilizationPerformanceTable->SetRecordID(answer);
-    });
-  };
+  });
 }
 
 void TResourceModule::ResourceUtilizationCalcFields(TDataSet* dataSet) {
@@ -180,12 +160,7 @@ using namespace resource_performance;
 TOVResourceUtilizationPerformanceForm::TOVResourceUtilizationPerformanceForm(const TOVContainedFormArgs& args)
     : TOVLatenessCausesForm(args) {
   auto sheet = [this](const char* name, const char* caption, int index) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PlanMonitorPageControl);
-    page->SetPageIndex(index);
-    return page;
+    return AddMonitorPage(this, PlanMonitorPageControl, name, caption, index);
   };
   ProductionTabSheet = sheet("ProductionTabSheet", "Production Resource", 0);
   StorageTabSheet = sheet("StorageTabSheet", "Storage", 2);
@@ -196,12 +171,7 @@ TOVResourceUtilizationPerformanceForm::TOVResourceUtilizationPerformanceForm(con
   TColumn* resource = ConstraintsDBGrid->Columns().Items(0);
   resource->Title().SetCaption(QStringLiteral("Resource"));
   resource->SetWidth(157);
-  // The site filter only.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{SiteRadioButton, BuyerRadioButton, ItemGroupRadioButton,
-                                                         BuyerButtonEdit, ItemGroupButtonEdit})
-    hidden->setVisible(false);
-  SiteFilterLabel->SetVisible(true);
-  FilterShrinkPanel->SetHeight(56);
+  OfferSiteFilterOnly();
 }
 
 TDataModuleClass TOVResourceUtilizationPerformanceForm::GetDataModuleClass() {
@@ -229,52 +199,51 @@ void TOVResourceUtilizationPerformanceForm::AfterConstruction() {
   module->NeedsRefresh = false;
   TDataSource* source = module->ResourceUtilizationPerformanceDataSource;
 
-  TGroupBox* overload = GroupBox(ProductionTabSheet, "ProductionOverloadGroupBox", "Periods of Overload", 8, 116);
-  DataRow(overload, "Average Load:", "productionAverageOverload", source, 18);
-  DataRow(overload, "Maximum Load:", "productionMaxOverload", source, 42);
-  DataRow(overload, "Count:", "productionOverloadedPeriodCount", source, 66);
-  DataRow(overload, "Percentage of Periods:", "ProductionOverloadedPeriodPercentage", source, 90);
-  TGroupBox* resources =
-      GroupBox(ProductionTabSheet, "ProductionResourcesGroupBox", "Resources with Overload Periods", 130, 70);
-  DataRow(resources, "Count:", "PAEResourceProblemOvrProdPV.Count()", source, 18);
-  DataRow(resources, "Percentage of Resources:", "overloadedProductionPVPercentage", source, 42);
-  TGroupBox* use = GroupBox(ProductionTabSheet, "UtilizationGroupBox", "Utilization", 206, 140);
-  DataRow(use, "Capacity Available:", "productionAvailTime", source, 18);
-  DataRow(use, "Capacity Used:", "productionWorkTime", source, 42);
-  DataRow(use, "Percentage:", "ProductionWorkTimePercentage", source, 66);
-  DataRow(use, "Capacity Used for Customer Orders:", "productionWorkTimeForCO", source, 90);
-  DataRow(use, "Percentage:", "ProductionWorkTimeForCOPercentage", source, 114);
+  GroupOfRows(ProductionTabSheet, "ProductionOverloadGroupBox", "Periods of Overload", 8, 116, source,
+              {{"Average Load:", "productionAverageOverload"},
+               {"Maximum Load:", "productionMaxOverload"},
+               {"Count:", "productionOverloadedPeriodCount"},
+               {"Percentage of Periods:", "ProductionOverloadedPeriodPercentage"}});
+  GroupOfRows(ProductionTabSheet, "ProductionResourcesGroupBox", "Resources with Overload Periods", 130, 70, source,
+              {{"Count:", "PAEResourceProblemOvrProdPV.Count()"},
+               {"Percentage of Resources:", "overloadedProductionPVPercentage"}});
+  GroupOfRows(ProductionTabSheet, "UtilizationGroupBox", "Utilization", 206, 140, source,
+              {{"Capacity Available:", "productionAvailTime"},
+               {"Capacity Used:", "productionWorkTime"},
+               {"Percentage:", "ProductionWorkTimePercentage"},
+               {"Capacity Used for Customer Orders:", "productionWorkTimeForCO"},
+               {"Percentage:", "ProductionWorkTimeForCOPercentage"}});
 
+  // A storage and a transport page: the average load, the resources and
+  // periods over the minimum-cost level and those overloaded.
   DataRow(StorageTabSheet, "Average Load:", "storageAverageLoad", source, 12);
-  TGroupBox* storageMinCost =
-      GroupBox(StorageTabSheet, "StorageMinCostGroupBox", "Using Capacity Over Minimum Cost", 40, 116);
-  DataRow(storageMinCost, "No. of Storage Resources:", "storageOverMinCostCapacityRscCount", source, 18);
-  DataRow(storageMinCost, "Percentage:", "storageOverMinCostCapacityRscPercentage", source, 42);
-  DataRow(storageMinCost, "No. of Periods:", "storageOverMinCostCapacityPeriodCount", source, 66);
-  DataRow(storageMinCost, "Percentage:", "storageOverMinCostCapacityPeriodPercentage", source, 90);
-  TGroupBox* storageOverload = GroupBox(StorageTabSheet, "StorageOverloadGroupBox", "Overloaded Capacity", 162, 164);
-  DataRow(storageOverload, "No. of Storage Resources:", "PAEResourceProblemOvrStorPV.Count()", source, 18);
-  DataRow(storageOverload, "Percentage:", "overloadedStoragePVPercentage", source, 42);
-  DataRow(storageOverload, "No. of Periods:", "storageOverloadedPeriodCount", source, 66);
-  DataRow(storageOverload, "Percentage:", "storageOverloadedPeriodPercentage", source, 90);
-  DataRow(storageOverload, "Average Load:", "storageAverageOverload", source, 114);
-  DataRow(storageOverload, "Maximum Load:", "storageMaxOverload", source, 138);
+  GroupOfRows(StorageTabSheet, "StorageMinCostGroupBox", "Using Capacity Over Minimum Cost", 40, 116, source,
+              {{"No. of Storage Resources:", "storageOverMinCostCapacityRscCount"},
+               {"Percentage:", "storageOverMinCostCapacityRscPercentage"},
+               {"No. of Periods:", "storageOverMinCostCapacityPeriodCount"},
+               {"Percentage:", "storageOverMinCostCapacityPeriodPercentage"}});
+  GroupOfRows(StorageTabSheet, "StorageOverloadGroupBox", "Overloaded Capacity", 162, 164, source,
+              {{"No. of Storage Resources:", "PAEResourceProblemOvrStorPV.Count()"},
+               {"Percentage:", "overloadedStoragePVPercentage"},
+               {"No. of Periods:", "storageOverloadedPeriodCount"},
+               {"Percentage:", "storageOverloadedPeriodPercentage"},
+               {"Average Load:", "storageAverageOverload"},
+               {"Maximum Load:", "storageMaxOverload"}});
 
   DataRow(TransportTabSheet, "Average Load:", "transportAverageLoad", source, 12);
-  TGroupBox* transportOverload =
-      GroupBox(TransportTabSheet, "TransportOverloadGroupBox", "Transport Overload Period", 40, 164);
-  DataRow(transportOverload, "No. of Transport Resources:", "PAEResourceProblemOvrTransPV.Count()", source, 18);
-  DataRow(transportOverload, "Percentage:", "overloadedTransportPVPercentage", source, 42);
-  DataRow(transportOverload, "No. of Periods:", "transportOverloadedPeriodCount", source, 66);
-  DataRow(transportOverload, "Percentage:", "transportOverloadedPeriodPercentage", source, 90);
-  DataRow(transportOverload, "Average Load:", "transportAverageOverload", source, 114);
-  DataRow(transportOverload, "Maximum Load:", "transportMaxOverload", source, 138);
-  TGroupBox* transportMinCost = GroupBox(TransportTabSheet, "TransportMinCostGroupBox",
-                                         "Transport Using Capacity Over Minimum Cost", 210, 116);
-  DataRow(transportMinCost, "No. of Transport Resources:", "transportOverMinCostCapacityRscCount", source, 18);
-  DataRow(transportMinCost, "Percentage:", "transportOverMinCostCapacityRscPercentage", source, 42);
-  DataRow(transportMinCost, "No. of Periods:", "transportOverMinCostCapacityPeriodCount", source, 66);
-  DataRow(transportMinCost, "Percentage:", "transportOverMinCostCapacityPeriodPercentage", source, 90);
+  GroupOfRows(TransportTabSheet, "TransportOverloadGroupBox", "Transport Overload Period", 40, 164, source,
+              {{"No. of Transport Resources:", "PAEResourceProblemOvrTransPV.Count()"},
+               {"Percentage:", "overloadedTransportPVPercentage"},
+               {"No. of Periods:", "transportOverloadedPeriodCount"},
+               {"Percentage:", "transportOverloadedPeriodPercentage"},
+               {"Average Load:", "transportAverageOverload"},
+               {"Maximum Load:", "transportMaxOverload"}});
+  GroupOfRows(TransportTabSheet, "TransportMinCostGroupBox", "Transport Using Capacity Over Minimum Cost", 210, 116,
+              source,
+              {{"No. of Transport Resources:", "transportOverMinCostCapacityRscCount"},
+               {"Percentage:", "transportOverMinCostCapacityRscPercentage"},
+               {"No. of Periods:", "transportOverMinCostCapacityPeriodCount"},
+               {"Percentage:", "transportOverMinCostCapacityPeriodPercentage"}});
 }
 
 void TOVResourceUtilizationPerformanceForm::AddDrillDownVerbs() {
@@ -338,11 +307,7 @@ using namespace resource_performance;
 
 void TOVResourceUtilizationPerformanceOptionsForm::AfterConstruction() {
   TOVPlanMonitorPlugInOptionsForm::AfterConstruction();
-  ParametersTabSheet = new TTabSheet(this);
-  ParametersTabSheet->SetName(QStringLiteral("ParametersTabSheet"));
-  ParametersTabSheet->SetCaption(QStringLiteral("Parameters"));
-  ParametersTabSheet->SetPageControl(PageControl);
-  ParametersTabSheet->SetPageIndex(0);
+  ParametersTabSheet = AddMonitorPage(this, PageControl, "ParametersTabSheet", "Parameters", 0);
   PageControl->SetActivePage(ParametersTabSheet);
   auto* label = MakeControl<TLabel>(this, ParametersTabSheet, QStringLiteral("OverloadThresholdLabel"), 8, 19, 110, 13);
   label->SetCaption(QStringLiteral("Overload Threshold:"));

@@ -10,6 +10,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzPanel.h"
+#include "plugins/common/OVCodeAndTreeDialog_UNT.h"
 #include "plugins/core/OVPickerLevelBuilder.h"
 
 namespace {
@@ -26,60 +27,27 @@ const TFormResourceRegistration addSetupResource(TOVSetupModalForm::StaticClass(
 
 TOVSetupModalForm::TOVSetupModalForm(const TOVContainedFormArgs& args) : TOVDataModalForm(args) {
   SetName(QStringLiteral("OVSetupModalForm"));
-  AddSetupModalButtonBar = new TOVModalButtonBar(this, this);
-  AddSetupModalButtonBar->SetName(QStringLiteral("AddSetupModalButtonBar"));
-  AddSetupModalButtonBar->SetButtons({ovmbOk, ovmbCancel});
-  AddSetupModalButtonBar->OnModalButtonClick = [this](TObject* sender, TOVModalButton button) {
-    AddSetupModalButtonBarModalButtonClick(sender, button);
-  };
-  SetupRadioGroup = new TOVRadioGroup(this, this);
-  SetupRadioGroup->SetName(QStringLiteral("SetupRadioGroup"));
-  SetupRadioGroup->SetCaption(QString());
-  SetupRadioGroup->SetBounds(0, 0, 335, 56);
-  SetupRadioGroup->SetAlign(alTop);
-  SetupRadioGroup->Items().Add(QStringLiteral("Add Setup Class"));
-  SetupRadioGroup->Items().Add(QStringLiteral("Add Setup Value"));
-  SetupRadioGroup->SetItemIndex(0);
-  SetupRadioGroup->OnClick = [this](TObject*) { SetTreeView(); };
+  AddSetupModalButtonBar = AddOkCancelBar(*this, QStringLiteral("AddSetupModalButtonBar"),
+                                          [this](TObject* sender, TOVModalButton button) {
+                                            AddSetupModalButtonBarModalButtonClick(sender, button);
+                                          });
+  SetupRadioGroup = AddTwoWayChoice(*this, QStringLiteral("SetupRadioGroup"), 0, 335, QStringLiteral("Add Setup Class"),
+                                    QStringLiteral("Add Setup Value"), [this] { SetTreeView(); });
 
-  EnterCodePanel = MakeControl<TRzPanel>(this, this, QStringLiteral("EnterCodePanel"));
-  EnterCodePanel->SetBounds(0, 56, 335, 52);
-  EnterCodePanel->SetAlign(alTop);
-  EnterCodePanel->SetCaption(QString());
-  EnterCodeLabel = MakeControl<TLabel>(this, EnterCodePanel, QStringLiteral("EnterCodeLabel"), 8, 6, 200, 16);
-  EnterCodeLabel->SetCaption(QStringLiteral("Enter Code:"));
-  // Within the dialog's default width of 300, with a margin each side.
-  CodeEdit = MakeControl<TEdit>(this, EnterCodePanel, QStringLiteral("CodeEdit"), 8, 24, 284, 21);
-  CodeEdit->setMaxLength(100);
-  CodeEdit->OnChange = [this](TObject*) { SetModalButtons(); };
-  EnterCodeLabel->setBuddy(CodeEdit);
+  // The edit within the dialog's default width of 300, with a margin each side.
+  const TOVCodeEntry entry = AddCodeEntry(*this, 56, 335, 284, [this] { SetModalButtons(); });
+  EnterCodePanel = entry.Panel;
+  EnterCodeLabel = entry.Label;
+  CodeEdit = entry.Edit;
 
-  TreeviewPanel = MakeControl<TRzPanel>(this, this, QStringLiteral("TreeviewPanel"));
-  TreeviewPanel->SetAlign(alClient);
-  TreeviewPanel->SetCaption(QString());
-  ChooseSetupValuePanel = MakeControl<TRzPanel>(this, TreeviewPanel, QStringLiteral("ChooseSetupValuePanel"));
-  ChooseSetupValuePanel->SetAlign(alTop);
-  ChooseSetupValuePanel->SetHeight(22);
-  ChooseSetupValuePanel->SetCaption(QStringLiteral("Select a Setup Class:"));
-  TreeViewPickerImageList = new TImageList(this);
-  TreeViewPickerImageList->SetName(QStringLiteral("TreeViewPickerImageList"));
-  TreeViewPicker = MakeControl<TOVTreeViewPicker>(this, TreeviewPanel, QStringLiteral("TreeViewPicker"));
-  TreeViewPicker->SetAlign(alClient);
-  TreeViewPicker->SetMultiSelect(false);
-  TreeViewPicker->SetLoadOnDemand(true);
-  TreeViewPicker->SetImages(TreeViewPickerImageList);
-  ThreadedLoadNode = MakeComponent<TOVThreadedLoadNode>(*this, QStringLiteral("ThreadedLoadNode"));
-  TreeViewPicker->Set_LoadChildrenHandler(ThreadedLoadNode);
-  TreeViewPicker->OnChange = [this](TObject*, TOVTreeNode*) { SetModalButtons(); };
-  const auto image = [this](TObject*, TOVTreeNode* node) {
-    const QString token = TreeViewPicker->GetTokenNode(node);
-    const int index = token == kAddClassToken ? SetupClassImage : token == kAddValueToken ? SetupValueImage : -1;
-    if (index < 0) return;
-    node->SetImageIndex(index);
-    node->SetSelectedIndex(index);
-  };
-  TreeViewPicker->OnGetImageIndex = image;
-  TreeViewPicker->OnGetSelectedIndex = image;
+  const TOVTreeChoice tree = AddTreeChoice(
+      *this, QStringLiteral("TreeviewPanel"), QStringLiteral("ChooseSetupValuePanel"), QStringLiteral("Select a Setup Class:"),
+      {{kAddClassToken, &SetupClassImage}, {kAddValueToken, &SetupValueImage}}, [this] { SetModalButtons(); });
+  TreeviewPanel = tree.Panel;
+  ChooseSetupValuePanel = tree.TitlePanel;
+  TreeViewPickerImageList = tree.Images;
+  TreeViewPicker = tree.Picker;
+  ThreadedLoadNode = tree.Loader;
 
   SetupClassTable = MakeComponent<TOVTable>(*this, QStringLiteral("SetupClassTable"));
   SetupClassTable->SetTableName(QStringLiteral("BOSetupClass"));
@@ -121,23 +89,14 @@ QString TOVSetupModalForm::Text(int32_t id) {
 
 void TOVSetupModalForm::LoadClassContext() {
   TOVDataModalForm::LoadClassContext();
-  const auto read = [this](const QString& name, int fallback) {
-    return ReadPersistentPropertyWithDefault(name, OleVariant(fallback)).ToInteger();
-  };
-  const int width = read(Name() + QStringLiteral("_Width"), 300), height = read(Name() + QStringLiteral("_Height"), 450);
-  SetBounds(read(Name() + QStringLiteral("_Left"), (Screen().Width() - width) / 2),
-            read(Name() + QStringLiteral("_Top"), (Screen().Height() - height) / 2), width, height);
-  SetupRadioGroup->SetItemIndex(std::clamp(read(SetupRadioGroup->Name() + QStringLiteral("_ItemIndex"), 0), 0, 1));
+  LoadDialogBounds(*this, 300, 450);
+  SetupRadioGroup->SetItemIndex(LoadTwoWayChoice(*this, SetupRadioGroup));
   SetTreeView();
 }
 
 void TOVSetupModalForm::SaveClassContext() {
-  WritePersistentProperty(Name() + QStringLiteral("_Left"), OleVariant(int32_t(Left())));
-  WritePersistentProperty(Name() + QStringLiteral("_Top"), OleVariant(int32_t(Top())));
-  WritePersistentProperty(Name() + QStringLiteral("_Width"), OleVariant(int32_t(Width())));
-  WritePersistentProperty(Name() + QStringLiteral("_Height"), OleVariant(int32_t(Height())));
-  WritePersistentProperty(SetupRadioGroup->Name() + QStringLiteral("_ItemIndex"),
-                          OleVariant(int32_t(SetupRadioGroup->ItemIndex())));
+  SaveDialogBounds(*this);
+  SaveTwoWayChoice(*this, SetupRadioGroup);
   TOVDataModalForm::SaveClassContext();
 }
 

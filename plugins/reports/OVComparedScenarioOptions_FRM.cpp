@@ -27,14 +27,6 @@ const QString ScenarioToken = QStringLiteral("_BOTransaction.Id");
 
 const TFormResourceRegistration comparedScenarioResource(TOVComparedScenarioOptionsForm::StaticClass(), [](TComponent&) {});
 
-TOVTable* LookupTable(TComponent& owner, const char* name, const char* cls) {
-  auto* table = MakeComponent<TOVTable>(owner, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(cls));
-  table->SetUserDefinedFields(false);
-  table->SetReadOnly(true);
-  return table;
-}
-
 }  // namespace
 
 TOVComparedScenarioOptionsForm::TOVComparedScenarioOptionsForm(const TOVContainedFormArgs& args)
@@ -43,18 +35,8 @@ TOVComparedScenarioOptionsForm::TOVComparedScenarioOptionsForm(const TOVContaine
   OptionsScrollBox = MakeControl<TScrollBox>(this, this, QStringLiteral("OptionsScrollBox"));
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = Box();
-  auto label = [&](const char* name, const char* caption) {
-    auto* l = MakeControl<TLabel>(this, box, QString::fromLatin1(name), 8, NextTop, 170, 13);
-    l->SetCaption(QString::fromLatin1(caption));
-    NextTop += 16;
-    return l;
-  };
-  auto edit = [&](const char* name) {
-    auto* e = MakeControl<TEdit>(this, box, QString::fromLatin1(name), 8, NextTop, 170, 21);
-    e->SetReadOnly(true);
-    NextTop += 28;
-    return e;
-  };
+  auto label = [&](const char* name, const char* caption) { return OptionLabel(box, NextTop, name, caption); };
+  auto edit = [&](const char* name) { return OptionReadOnlyEdit(box, NextTop, name); };
   label("ScenarioLabel", "Select Scenario to Compare With:");
   ScenarioTreeViewPicker = MakeControl<TOVTreeViewPicker>(this, box, QStringLiteral("ScenarioTreeViewPicker"));
   ScenarioTreeViewPicker->SetBounds(8, NextTop, 170, 120);
@@ -65,17 +47,8 @@ TOVComparedScenarioOptionsForm::TOVComparedScenarioOptionsForm(const TOVContaine
   ScenarioDescriptionDBEdit = edit("ScenarioDescriptionDBEdit");
   label("ScenarioOwnerLabel", "Owner:");
   ScenarioOwnerDBEdit = edit("ScenarioOwnerDBEdit");
-  auto radio = [&](const char* name, const char* caption) {
-    auto* r = MakeControl<TRadioButton>(this, box, QString::fromLatin1(name), 8, NextTop, 180, 17);
-    r->SetCaption(QString::fromLatin1(caption));
-    NextTop += 22;
-    return r;
-  };
-  auto buttonEdit = [&](const char* name) {
-    auto* e = MakeControl<TOVButtonEdit>(this, box, QString::fromLatin1(name), 8, NextTop, 170, 21);
-    NextTop += 28;
-    return e;
-  };
+  auto radio = [&](const char* name, const char* caption) { return OptionRadio(box, NextTop, name, caption); };
+  auto buttonEdit = [&](const char* name) { return OptionButtonEdit(box, NextTop, name); };
   NoFilterRadioButton = radio("NoFilterRadioButton", "No Filter");
   SiteWarehouseItemFilterRadioButton = radio("SiteWarehouseItemFilterRadioButton", "Site/Warehouse/Item Filter:");
   SiteLabel = label("SiteLabel", "Site:");
@@ -89,31 +62,18 @@ TOVComparedScenarioOptionsForm::TOVComparedScenarioOptionsForm(const TOVContaine
   BuyerPlannerButtonEdit = buttonEdit("BuyerPlannerButtonEdit");
   NoFilterRadioButton->SetChecked(true);
 
-  ScenarioPickerTable = LookupTable(*this, "ScenarioPickerTable", "_DBTransaction");
+  ScenarioPickerTable = LookupTable("ScenarioPickerTable", "_DBTransaction");
   // The picker links each version to its parent itself; the library takes an index only under a master.
   ScenarioPickerTable->SetRecordCacheSize(10);
-  ScenarioTable = LookupTable(*this, "ScenarioTable", "_DBTransaction");
+  ScenarioTable = LookupTable("ScenarioTable", "_DBTransaction");
   ScenarioTable->SetRecordCacheSize(10);
-  SiteTable = LookupTable(*this, "SiteTable", "BOSite");
-  WarehouseTable = LookupTable(*this, "WarehouseTable", "BOWarehouse");
-  ItemTable = LookupTable(*this, "ItemTable", "BOWarehouseSKUItem");
-  BuyerPlannerTable = LookupTable(*this, "BuyerPlannerTable", "BOBuyerPlanner");
+  SiteTable = LookupTable("SiteTable", "BOSite");
+  WarehouseTable = LookupTable("WarehouseTable", "BOWarehouse");
+  ItemTable = LookupTable("ItemTable", "BOWarehouseSKUItem");
+  BuyerPlannerTable = LookupTable("BuyerPlannerTable", "BOBuyerPlanner");
   auto dialog = [this](const char* name, const char* caption, TOVTable* data,
                        std::initializer_list<std::pair<const char*, int>> columns) {
-    auto* d = new TOVDBLookupDialog(this);
-    d->SetName(QString::fromLatin1(name));
-    d->Set_DialogCaption(QString::fromLatin1(caption));
-    d->Set_PromptCaption(QStringLiteral("Search for"));
-    for (const auto& [field, width] : columns) {
-      TColumn* column = d->Get_Columns().Add();
-      column->SetFieldName(QString::fromLatin1(field));
-      column->SetWidth(width);
-    }
-    d->Get_Columns().SetState(csCustomized);
-    d->Set_KeyFieldName(QStringLiteral("code"));
-    d->Set_ReadOnly(true);
-    d->Set_DataSet(data);
-    return d;
+    return CodeLookupDialog(name, caption, data, columns);
   };
   SiteLookupDialog = dialog("SiteLookupDialog", "Select Site", SiteTable, {{"code", 100}, {"description", 200}});
   WarehouseLookupDialog = dialog("WarehouseLookupDialog", "Select Warehouse", WarehouseTable,
@@ -240,13 +200,9 @@ void TOVComparedScenarioOptionsForm::ScenarioSelectionChanged() {
 }
 
 void TOVComparedScenarioOptionsForm::UpdateEnabledStates() {
-  const bool byPlace = SiteWarehouseItemFilterRadioButton->Checked();
-  for (QWidget* control : std::initializer_list<QWidget*>{SiteLabel, SiteButtonEdit, WarehouseLabel, WarehouseButtonEdit,
-                                                          ItemLabel, ItemButtonEdit})
-    control->setEnabled(byPlace);
-  const bool byPlanner = BuyerPlannerFilterRadioButton->Checked();
-  BuyerPlannerLabel->setEnabled(byPlanner);
-  BuyerPlannerButtonEdit->setEnabled(byPlanner);
+  EnableWith(SiteWarehouseItemFilterRadioButton,
+             {SiteLabel, SiteButtonEdit, WarehouseLabel, WarehouseButtonEdit, ItemLabel, ItemButtonEdit});
+  EnableWith(BuyerPlannerFilterRadioButton, {BuyerPlannerLabel, BuyerPlannerButtonEdit});
 }
 
 void TOVComparedScenarioOptionsForm::AddScenarioNames(IOVMasterData* master) {

@@ -9,7 +9,13 @@
 #include <QtWidgets/QRadioButton>
 #include <algorithm>
 
+#include "controls/OVButtonEdit_CMP.h"
+#include "data/OVDataSet_CMP.h"
 #include "framework/OVFrameworkServices_TLB.h"
+#include "pickers/OVDBLookupDialog_CMP.h"
+#include "platform/vcl/Checks.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/StdCtrls.h"
 #include "plugins/modalpicker/OVModalPickerForm_FRM.h"
 
 namespace {
@@ -86,4 +92,69 @@ std::unique_ptr<TOVPickerContext> TOVReportOptionsForm::PickItem(int32_t view) {
   picker->SetPickerKind(TOVModalPickerForm::ItemKind);
   if (picker->ShowModal() != mrOk) return nullptr;
   return context;
+}
+
+TLabel* TOVReportOptionsForm::OptionLabel(QWidget* box, int& top, const char* name, const char* caption) {
+  auto* label = MakeControl<TLabel>(this, box, QString::fromLatin1(name), 8, top, 170, 13);
+  label->SetCaption(QString::fromLatin1(caption));
+  top += 16;
+  return label;
+}
+
+TOVButtonEdit* TOVReportOptionsForm::OptionButtonEdit(QWidget* box, int& top, const char* name) {
+  auto* edit = MakeControl<TOVButtonEdit>(this, box, QString::fromLatin1(name), 8, top, 170, 21);
+  top += 28;
+  return edit;
+}
+
+TEdit* TOVReportOptionsForm::OptionReadOnlyEdit(QWidget* box, int& top, const char* name) {
+  auto* edit = MakeControl<TEdit>(this, box, QString::fromLatin1(name), 8, top, 170, 21);
+  edit->SetReadOnly(true);
+  top += 28;
+  return edit;
+}
+
+TRadioButton* TOVReportOptionsForm::OptionRadio(QWidget* box, int& top, const char* name, const char* caption) {
+  auto* radio = MakeControl<TRadioButton>(this, box, QString::fromLatin1(name), 8, top, 180, 17);
+  radio->SetCaption(QString::fromLatin1(caption));
+  top += 22;
+  return radio;
+}
+
+TCheckBox* TOVReportOptionsForm::OptionCheck(QWidget* box, int& top, const char* name, const char* caption) {
+  auto* check = MakeControl<TCheckBox>(this, box, QString::fromLatin1(name), 8, top, 170, 17);
+  check->SetCaption(QString::fromLatin1(caption));
+  top += 22;
+  return check;
+}
+
+TOVTable* TOVReportOptionsForm::LookupTable(const char* name, const char* cls) {
+  auto* table = MakeComponent<TOVTable>(*this, QString::fromLatin1(name));
+  table->SetTableName(QString::fromLatin1(cls));
+  table->SetUserDefinedFields(false);
+  table->SetReadOnly(true);
+  return table;
+}
+
+TOVDBLookupDialog* TOVReportOptionsForm::CodeLookupDialog(const char* name, const char* caption, TOVTable* data,
+                                                          std::initializer_list<std::pair<const char*, int>> columns) {
+  auto* dialog = new TOVDBLookupDialog(this);
+  dialog->SetName(QString::fromLatin1(name));
+  dialog->Set_DialogCaption(QString::fromLatin1(caption));
+  dialog->Set_PromptCaption(QStringLiteral("Search for"));
+  for (const auto& [field, width] : columns) {
+    TColumn* column = dialog->Get_Columns().Add();
+    column->SetFieldName(QString::fromLatin1(field));
+    column->SetWidth(width);
+  }
+  dialog->Get_Columns().SetState(csCustomized);
+  dialog->Set_KeyFieldName(QStringLiteral("code"));
+  dialog->Set_ReadOnly(true);
+  dialog->Set_DataSet(data);
+  return dialog;
+}
+
+void TOVReportOptionsForm::EnableWith(TRadioButton* choice, std::initializer_list<QWidget*> controls) {
+  const bool checked = choice->Checked();
+  for (QWidget* control : controls) control->setEnabled(checked);
 }

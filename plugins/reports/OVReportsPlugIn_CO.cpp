@@ -1,5 +1,6 @@
 #include "plugins/reports/OVReportsPlugIn_CO.h"
 
+#include "plugins/common/OVAppletVerbs_UNT.h"
 #include "plugins/reports/OVComparedExcessInventoryDefinition_FRM.h"
 #include "plugins/reports/OVComparedExcessInventoryOption_FRM.h"
 #include "plugins/reports/OVComparedLatenessDefinition_FRM.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int32_t SReportsName = 12933;
 constexpr int32_t SReportsHint = 12934;
-
-template <class T>
-TOVContainedFormClass Form() {
-  return TOVContainedFormClass::Of<T>();
-}
 
 using TDefinitionCreate = TOVReportDefinitionForm* (*)(TComponent* owner);
 
@@ -56,33 +52,25 @@ void TOVReportsPlugIn::PlugInInit(const OleVariant& browserInfos) {
   FGUID = ReportsPlugInGUID;
 
   const OleVariant none = OleVariant::Null();
-  const TOVContainedFormClass previewer = Form<TOVReportPreviewerForm>();
-  const struct {
-    const QString& guid;
-    int32_t name;
-    OleVariant hint;
-    TOVContainedFormClass formClass;
-    TOVVerbOptions options;
-  } verbs[] = {
+  const TOVContainedFormClass previewer = AppletForm<TOVReportPreviewerForm>();
+  AddAppletVerbs(*this, {
       {DispatchListReportVerbGUID, 12935, 12937, previewer, {}},
-      {DispatchListOptionsVerbGUID, 12959, none, Form<TOVDispatchListReportOptionForm>(), {ovvoHidden}},
+      {DispatchListOptionsVerbGUID, 12959, none, AppletForm<TOVDispatchListReportOptionForm>(), {ovvoHidden}},
       {MasterPlanReportVerbGUID, 12936, 12938, previewer, {}},
-      {MasterPlanOptionsVerbGUID, 12960, none, Form<TOVMasterPlanReportOptionForm>(), {ovvoHidden}},
+      {MasterPlanOptionsVerbGUID, 12960, none, AppletForm<TOVMasterPlanReportOptionForm>(), {ovvoHidden}},
       {RecommendationsReportVerbGUID, 12941, 12942, previewer, {}},
-      {RecommendationsOptionsVerbGUID, 12961, none, Form<TOVRcmReportOptionsForm>(), {ovvoHidden}},
+      {RecommendationsOptionsVerbGUID, 12961, none, AppletForm<TOVRcmReportOptionsForm>(), {ovvoHidden}},
       {IndentedBOMReportVerbGUID, 12945, 12946, previewer, {}},
-      {IndentedBOMOptionsVerbGUID, 12962, none, Form<TOVIndentedBOMOptionsForm>(), {ovvoHidden}},
+      {IndentedBOMOptionsVerbGUID, 12962, none, AppletForm<TOVIndentedBOMOptionsForm>(), {ovvoHidden}},
       {WhereUsedReportVerbGUID, 12947, 12948, previewer, {}},
-      {WhereUsedOptionsVerbGUID, 12963, none, Form<TOVWhereUsedItemOptionsForm>(), {ovvoHidden}},
+      {WhereUsedOptionsVerbGUID, 12963, none, AppletForm<TOVWhereUsedItemOptionsForm>(), {ovvoHidden}},
       {ShortagesReportVerbGUID, 12951, 12952, previewer, {}},
-      {ShortagesOptionsVerbGUID, 12964, none, Form<TOVShortageOptionForm>(), {ovvoHidden}},
+      {ShortagesOptionsVerbGUID, 12964, none, AppletForm<TOVShortageOptionForm>(), {ovvoHidden}},
       {ComparedExcessReportVerbGUID, 12979, 12981, previewer, {}},
-      {ComparedExcessOptionsVerbGUID, 12977, none, Form<TOVComparedExcessInventoryOptionForm>(), {ovvoHidden}},
+      {ComparedExcessOptionsVerbGUID, 12977, none, AppletForm<TOVComparedExcessInventoryOptionForm>(), {ovvoHidden}},
       {ComparedLatenessReportVerbGUID, 12980, 12982, previewer, {}},
-      {ComparedLatenessOptionsVerbGUID, 12978, none, Form<TOVComparedLatenessOptionForm>(), {ovvoHidden}},
-  };
-  for (const auto& verb : verbs)
-    AddVerb(verb.guid, verb.name, verb.hint, VerbTypeApplet, verb.formClass, none, verb.options, {});
+      {ComparedLatenessOptionsVerbGUID, 12978, none, AppletForm<TOVComparedLatenessOptionForm>(), {ovvoHidden}},
+  });
 }
 
 void TOVReportsPlugIn::PrepareVerbForm(int32_t verbNumber, TOVContainedForm* form) {

@@ -49,33 +49,13 @@ TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
   OptionsScrollBox->SetAlign(alClient);
   QWidget* box = OptionsScrollBox->Client()->Widget();
   int top = 8;
-  auto label = [&](const char* name, const char* caption) {
-    auto* l = MakeControl<TLabel>(this, box, QString::fromLatin1(name), 8, top, 170, 13);
-    l->SetCaption(QString::fromLatin1(caption));
-    top += 16;
-    return l;
-  };
-  auto buttonEdit = [&](const char* name) {
-    auto* edit = MakeControl<TOVButtonEdit>(this, box, QString::fromLatin1(name), 8, top, 170, 21);
-    top += 28;
-    return edit;
-  };
-  auto check = [&](const char* name, const char* caption) {
-    auto* c = MakeControl<TCheckBox>(this, box, QString::fromLatin1(name), 8, top, 170, 17);
-    c->SetCaption(QString::fromLatin1(caption));
-    top += 22;
-    return c;
-  };
+  auto label = [&](const char* name, const char* caption) { return OptionLabel(box, top, name, caption); };
+  auto buttonEdit = [&](const char* name) { return OptionButtonEdit(box, top, name); };
+  auto check = [&](const char* name, const char* caption) { return OptionCheck(box, top, name, caption); };
+  auto radio = [&](const char* name, const char* caption) { return OptionRadio(box, top, name, caption); };
   label("NowLabel", "Last On-hand Inventory Update:");
-  NowEdit = MakeControl<TEdit>(this, box, QStringLiteral("NowEdit"), 8, top, 170, 21);
-  NowEdit->SetReadOnly(true);
-  top += 30;
-  auto radio = [&](const char* name, const char* caption) {
-    auto* r = MakeControl<TRadioButton>(this, box, QString::fromLatin1(name), 8, top, 180, 17);
-    r->SetCaption(QString::fromLatin1(caption));
-    top += 22;
-    return r;
-  };
+  NowEdit = OptionReadOnlyEdit(box, top, "NowEdit");
+  top += 2;
   NoFilterRadioButton = radio("NoFilterRadioButton", "No Filter");
   SiteWarehouseItemFilterRadioButton = radio("SiteWarehouseItemFilterRadioButton", "Filter by Site/Warehouse/Item");
   SiteLabel = label("SiteLabel", "Site:");
@@ -101,13 +81,7 @@ TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
   SortByComboBox->setVisible(false);
   NoFilterRadioButton->SetChecked(true);
 
-  auto table = [this](const char* name, const char* cls) {
-    auto* t = MakeComponent<TOVTable>(*this, QString::fromLatin1(name));
-    t->SetTableName(QString::fromLatin1(cls));
-    t->SetUserDefinedFields(false);
-    t->SetReadOnly(true);
-    return t;
-  };
+  auto table = [this](const char* name, const char* cls) { return LookupTable(name, cls); };
   BuyerPlannerTable = table("BuyerPlannerTable", "BOBuyerPlanner");
   SiteTable = table("SiteTable", "BOSite");
   WarehouseTable = table("WarehouseTable", "BOWarehouse");
@@ -115,28 +89,11 @@ TOVShortageOptionForm::TOVShortageOptionForm(const TOVContainedFormArgs& args)
   distinct.Add()->SetFieldName(QStringLiteral("code"));
   WarehouseTable->SetDistinctFields(distinct);
   ItemTable = table("ItemTable", "BOItem");
-  auto dialog = [this](const char* name, const char* caption, TOVTable* data,
-                       std::initializer_list<std::pair<const char*, int>> columns) {
-    auto* d = new TOVDBLookupDialog(this);
-    d->SetName(QString::fromLatin1(name));
-    d->Set_DialogCaption(QString::fromLatin1(caption));
-    d->Set_PromptCaption(QStringLiteral("Search for"));
-    for (const auto& [field, width] : columns) {
-      TColumn* column = d->Get_Columns().Add();
-      column->SetFieldName(QString::fromLatin1(field));
-      column->SetWidth(width);
-    }
-    d->Get_Columns().SetState(csCustomized);
-    d->Set_KeyFieldName(QStringLiteral("code"));
-    d->Set_ReadOnly(true);
-    d->Set_DataSet(data);
-    return d;
-  };
-  BuyerPlannerLookupDialog = dialog("BuyerPlannerLookupDialog", "Select Buyer/Planner", BuyerPlannerTable, {{"code", 100}});
-  SiteLookupDialog = dialog("SiteLookupDialog", "Select Site", SiteTable, {{"code", 100}, {"description", 150}});
-  WarehouseLookupDialog = dialog("WarehouseLookupDialog", "Select Warehouse", WarehouseTable,
-                                 {{"code", 100}, {"description", 200}, {"siteP.code", 100}});
-  ItemLookupDialog = dialog("ItemLookupDialog", "Select Item", ItemTable, {{"code", 150}});
+  BuyerPlannerLookupDialog = CodeLookupDialog("BuyerPlannerLookupDialog", "Select Buyer/Planner", BuyerPlannerTable, {{"code", 100}});
+  SiteLookupDialog = CodeLookupDialog("SiteLookupDialog", "Select Site", SiteTable, {{"code", 100}, {"description", 150}});
+  WarehouseLookupDialog = CodeLookupDialog("WarehouseLookupDialog", "Select Warehouse", WarehouseTable,
+                                           {{"code", 100}, {"description", 200}, {"siteP.code", 100}});
+  ItemLookupDialog = CodeLookupDialog("ItemLookupDialog", "Select Item", ItemTable, {{"code", 150}});
 }
 
 TOVShortageOptionForm::~TOVShortageOptionForm() {
@@ -221,13 +178,9 @@ void TOVShortageOptionForm::SaveClassContext() {
 }
 
 void TOVShortageOptionForm::UpdateEnabledStates() {
-  const bool byPlace = SiteWarehouseItemFilterRadioButton->Checked();
-  for (QWidget* control : std::initializer_list<QWidget*>{SiteLabel, SiteButtonEdit, WarehouseLabel, WarehouseButtonEdit,
-                                                          ItemLabel, ItemButtonEdit})
-    control->setEnabled(byPlace);
-  const bool byPlanner = BuyerPlannerFilterRadioButton->Checked();
-  BuyerPlannerLabel->setEnabled(byPlanner);
-  BuyerPlannerButtonEdit->setEnabled(byPlanner);
+  EnableWith(SiteWarehouseItemFilterRadioButton,
+             {SiteLabel, SiteButtonEdit, WarehouseLabel, WarehouseButtonEdit, ItemLabel, ItemButtonEdit});
+  EnableWith(BuyerPlannerFilterRadioButton, {BuyerPlannerLabel, BuyerPlannerButtonEdit});
   HorizonLengthEdit->setEnabled(HorizonLengthCheckBox->Checked());
 }
 

@@ -1,5 +1,6 @@
 #include "plugins/supplymanagement/OVCalendarForm_FRM.h"
 
+#include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include <cmath>
 
 #include "controls/OVAppletTool_CMP.h"
@@ -66,14 +67,6 @@ TMenuItem* CalendarMenuItem(TComponent* owner, TPopupMenu* menu, const char* nam
   return item;
 }
 
-TTabSheet* CalendarPage(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
-  auto* sheet = new TTabSheet(owner);
-  sheet->SetName(QString::fromLatin1(name));
-  sheet->SetPageControl(control);
-  sheet->SetCaption(QString::fromLatin1(caption));
-  return sheet;
-}
-
 TOVDBGrid* CalendarGrid(TComponent* owner, QWidget* parent, const char* name, TDataSource* source,
                         std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
   auto* grid = MakeControl<TOVDBGrid>(owner, parent, QString::fromLatin1(name));
@@ -124,9 +117,9 @@ TOVCalendarForm::TOVCalendarForm(const TOVContainedFormArgs& args) : TOVDataAppl
   NoDataLbl->SetCaption(QStringLiteral("No data can be displayed for this selection."));
   CalendarPgCntrl = MakeControl<TPageControl>(this, CalendarToolPnl, QStringLiteral("CalendarPgCntrl"));
   CalendarPgCntrl->SetAlign(alClient);
-  DescriptionTabSheet = CalendarPage(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
-  ResourcesTabSheet = CalendarPage(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
-  WhereUsedTabSheet = CalendarPage(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
+  DescriptionTabSheet = AddNamedPage(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
+  ResourcesTabSheet = AddNamedPage(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
+  WhereUsedTabSheet = AddNamedPage(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
   CalendarPgCntrl->SetActivePage(DescriptionTabSheet);
   CalendarPgCntrl->SetVisible(false);
   CreateDescriptionPage();
@@ -709,18 +702,7 @@ void TOVCalendarForm::SignalPeriodChange() {
   SetDirty(true);
 }
 
-void TOVCalendarForm::ShowPeriodLimits() {
-  const OleVariant limits = VarArrayOf({OleVariant(DateToStr(EncodeDate(1970, 1, 2))),
-                                        OleVariant(DateToStr(EncodeDate(2038, 1, 17)))});
-  QString text;
-  if (ComPtr<IOVIntlService> intl = GetIntlService())
-    text = intl->FmtMsg(SCalendarPeriodLimits, limits);
-  else
-    text = GetResMsg(SCalendarPeriodLimits)
-               .replace(QStringLiteral("%0:s"), limits.GetElement(0).ToString())
-               .replace(QStringLiteral("%1:s"), limits.GetElement(1).ToString());
-  LocMessageDlg(text, mtWarning, {mbOK}, 0);
-}
+void TOVCalendarForm::ShowPeriodLimits() { ::ShowPeriodLimits(*this, SCalendarPeriodLimits); }
 
 int TOVCalendarForm::PeriodEdition(TOVPeriod* period, bool adding) {
   auto* dialog = TOVForm::Create<TOVPeriodEditionDialog>(

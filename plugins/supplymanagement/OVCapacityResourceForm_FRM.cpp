@@ -31,6 +31,7 @@
 #include "plugins/supplymanagement/OVAddCapacityProfileModalForm_FRM.h"
 #include "plugins/supplymanagement/OVCapacityResourceDatamodule_DM.h"
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
+#include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
 namespace capacity_resource_form {
@@ -52,14 +53,6 @@ const TFormResourceRegistration capacityResourceFormResource(TOVCapacityResource
   form.SetCaption(QStringLiteral("Capacity Resource"));
 });
 const TOVDataAppletClassRegistration<TOVCapacityResourceForm> capacityResourceFormOperations;
-
-TTabSheet* Page(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
-  auto* sheet = new TTabSheet(owner);
-  sheet->SetName(QString::fromLatin1(name));
-  sheet->SetPageControl(control);
-  sheet->SetCaption(QString::fromLatin1(caption));
-  return sheet;
-}
 
 void Columns(TOVDBGrid* grid, std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
   for (const auto& [field, title, width] : columns) {
@@ -167,11 +160,11 @@ TOVCapacityResourceForm::TOVCapacityResourceForm(const TOVContainedFormArgs& arg
 
   CapResourcePageControl = MakeControl<TPageControl>(this, this, QStringLiteral("CapResourcePageControl"));
   CapResourcePageControl->SetAlign(alClient);
-  DescriptionTabSheet = crf::Page(this, CapResourcePageControl, "DescriptionTabSheet", "Description");
-  CapacityTabSheet = crf::Page(this, CapResourcePageControl, "CapacityTabSheet", "Capacity");
-  CapacityProfileTabSheet = crf::Page(this, CapResourcePageControl, "CapacityProfileTabSheet", "Capacity Profiles");
-  ItemStorageTabSheet = crf::Page(this, CapResourcePageControl, "ItemStorageTabSheet", "Item Storage");
-  UDFTabSheet = crf::Page(this, CapResourcePageControl, "UDFTabSheet", "User-defined Fields");
+  DescriptionTabSheet = AddNamedPage(this, CapResourcePageControl, "DescriptionTabSheet", "Description");
+  CapacityTabSheet = AddNamedPage(this, CapResourcePageControl, "CapacityTabSheet", "Capacity");
+  CapacityProfileTabSheet = AddNamedPage(this, CapResourcePageControl, "CapacityProfileTabSheet", "Capacity Profiles");
+  ItemStorageTabSheet = AddNamedPage(this, CapResourcePageControl, "ItemStorageTabSheet", "Item Storage");
+  UDFTabSheet = AddNamedPage(this, CapResourcePageControl, "UDFTabSheet", "User-defined Fields");
   for (TTabSheet* sheet : {DescriptionTabSheet, CapacityTabSheet, CapacityProfileTabSheet, ItemStorageTabSheet, UDFTabSheet})
     sheet->SetPopupMenu(NavigationPopupMenu);
   CapResourcePageControl->SetActivePage(DescriptionTabSheet);
@@ -269,8 +262,8 @@ void TOVCapacityResourceForm::CreateDescriptionPage() {
                              "transportModeP.code", true);
   DescriptionPageControl = MakeControl<TPageControl>(this, p, QStringLiteral("DescriptionPageControl"), 0, top, 420, 90);
   DescriptionPageControl->TabBar()->hide();
-  StorageTabSheet = crf::Page(this, DescriptionPageControl, "StorageTabSheet", "Storage");
-  TransportTabSheet = crf::Page(this, DescriptionPageControl, "TransportTabSheet", "Transportation");
+  StorageTabSheet = AddNamedPage(this, DescriptionPageControl, "StorageTabSheet", "Storage");
+  TransportTabSheet = AddNamedPage(this, DescriptionPageControl, "TransportTabSheet", "Transportation");
   top = 4;
   WarehouseLabel = label("WarehouseLabel", "Warehouse:", StorageTabSheet);
   WarehouseDBEdit = MakeControl<TOVDBEdit>(this, StorageTabSheet, QStringLiteral("WarehouseDBEdit"), 165, top, 220, 21);
@@ -340,8 +333,8 @@ void TOVCapacityResourceForm::CreateCapacityPage() {
   CapacityPageControl = MakeControl<TPageControl>(this, scroll, QStringLiteral("CapacityPageControl"));
   CapacityPageControl->SetAlign(alClient);
   CapacityPageControl->TabBar()->hide();
-  HasCapacityTabSheet = crf::Page(this, CapacityPageControl, "HasCapacityTabSheet", "");
-  NoCapacityTabSheet = crf::Page(this, CapacityPageControl, "NoCapacityTabSheet", "");
+  HasCapacityTabSheet = AddNamedPage(this, CapacityPageControl, "HasCapacityTabSheet", "");
+  NoCapacityTabSheet = AddNamedPage(this, CapacityPageControl, "NoCapacityTabSheet", "");
   CapacityRadioGroup = MakeControl<TOVRadioGroup>(this, HasCapacityTabSheet, QStringLiteral("CapacityRadioGroup"), 4, 4, 180, 60);
   CapacityRadioGroup->SetCaption(QString());
   CapacityRadioGroup->Items().Add(QStringLiteral("No Capacity Defined"));

@@ -16,6 +16,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/Help.h"
+#include "plugins/common/OVSelectorWithPages_UNT.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
@@ -43,12 +44,6 @@ const TFormResourceRegistration resourcesResource(TOVResourceFormWithPicker::Sta
 });
 const TOVDataAppletClassRegistration<TOVResourceFormWithPicker> resourcesOperations;
 
-int32_t KeyCount(IOVMasterData* master, const QString& key) {
-  int32_t count = 0;
-  if (master) master->Get_KeyCount(key, count);
-  return count;
-}
-
 }  // namespace resource_form_with_picker
 
 using namespace resource_form_with_picker;
@@ -73,13 +68,9 @@ TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs&
   ::SetHelpContext(this, 6010);
   TTraceScope trace(*this, "Create");
   HelpContext = 6010;
-  PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
-  PickerAppletTool->SetAlign(alLeft);
-  PickerAppletTool->SetWidth(209);
-  PickerAppletTool->SetSizeable(true);
-  PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerHostPanel"));
-  PickerHostPanel->SetAlign(alClient);
+  const TOVSelectorTool selector = AddSelectorTool(*this);
+  PickerAppletTool = selector.Tool;
+  PickerHostPanel = selector.Host;
   PickerHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   DetailLayoutPanel = MakeControl<TPanel>(this, this, QStringLiteral("DetailLayoutPanel"));
   DetailLayoutPanel->SetAlign(alClient);
@@ -87,24 +78,13 @@ TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs&
   DetailLayoutPanel->SetCaption(QString());
   AppletPageControl = MakeControl<TPageControl>(this, DetailLayoutPanel, QStringLiteral("AppletPageControl"));
   AppletPageControl->SetAlign(alClient);
-  auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(AppletPageControl);
-    page->SetTabVisible(false);
-    return page;
-  };
-  auto host = [this](TTabSheet* page, const char* name) {
-    auto* panel = MakeControl<TOVAppletHostPanel>(this, page, QString::fromLatin1(name));
-    panel->SetAlign(alClient);
-    return panel;
-  };
+  auto sheet = [this](const char* name) { return AddUntabbedPage(this, AppletPageControl, name); };
+  auto host = [this](TTabSheet* page, const char* name) { return AddDetailHost(this, page, name); };
   EmptyTabSheet = sheet("EmptyTabSheet");
   ProdRscTabSheet = sheet("ProdRscTabSheet");
   ResourceGroupTabSheet = sheet("ResourceGroupTabSheet");
   CapRscTabSheet = sheet("CapRscTabSheet");
-  NoDisplayLabel = MakeControl<TLabel>(this, EmptyTabSheet, QStringLiteral("NoDisplayLabel"), 16, 16, 400, 16);
-  NoDisplayLabel->SetCaption(QStringLiteral("No data can be displayed for this selection."));
+  NoDisplayLabel = AddNoDisplayLabel(this, EmptyTabSheet);
   ProdRscAppletHostPanel = host(ProdRscTabSheet, "ProdRscAppletHostPanel");
   ResourceGroupAppletHostPanel = host(ResourceGroupTabSheet, "ResourceGroupAppletHostPanel");
   CapRscAppletHostPanel = host(CapRscTabSheet, "CapRscAppletHostPanel");
@@ -112,10 +92,7 @@ TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs&
 
   SetConstraintTypeService = MakeComponent<TOVDBService>(*this, QStringLiteral("SetConstraintTypeService"));
   SetConstraintTypeService->SetServiceName(QStringLiteral("BR: Set all constraint"));
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  IniOut->Items().Add(QStringLiteral("PickerAppletTool;Width;;;;0;0"));
+  IniOut = AddSelectorWidthStore(this, QStringLiteral("IniOut"), QStringLiteral("PickerAppletTool;Width;;;;0;0"));
 }
 
 TOVResourceFormWithPicker::~TOVResourceFormWithPicker() {
@@ -273,7 +250,7 @@ void TOVResourceFormWithPicker::Notified(IOVMasterData* master, bool stability) 
                                                          {kPickerGroupToken, ResourceGroupTabSheet}};
   TTabSheet* page = EmptyTabSheet;
   for (const auto& [key, sheet] : pages)
-    if (KeyCount(master, key) == 1) {
+    if (SelectorKeyCount(master, key) == 1) {
       page = sheet;
       break;
     }
@@ -400,7 +377,7 @@ void TOVResourceFormWithPicker::MasterConnectionClosing(IOVMasterData* master) {
   QString token;
   int32_t id = COVAPIInvalidRecordID;
   for (const QString& key : {kProductionToken, kPickerGroupToken, kStorageToken, kTransportToken})
-    if (KeyCount(master, key) == 1) {
+    if (SelectorKeyCount(master, key) == 1) {
       OleVariant value;
       master->Get_ValueForKey(key, 0, value);
       token = key;

@@ -37,6 +37,7 @@
 #include "plugins/supplymanagement/OVNbUnitMarkerEditionDialog_FRM.h"
 #include "controls/OVModalButtonBar_CMP.h"
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
+#include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
 namespace resource_form {
@@ -59,14 +60,6 @@ const TFormResourceRegistration resourceFormResource(TOVResourceForm::StaticClas
   form.SetCaption(QStringLiteral("Resource"));
 });
 const TOVDataAppletClassRegistration<TOVResourceForm> resourceFormOperations;
-
-TTabSheet* Page(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
-  auto* sheet = new TTabSheet(owner);
-  sheet->SetName(QString::fromLatin1(name));
-  sheet->SetPageControl(control);
-  sheet->SetCaption(QString::fromLatin1(caption));
-  return sheet;
-}
 
 TMenuItem* Item(TComponent* owner, TPopupMenu* menu, const char* name, const char* caption, int tag,
                 std::function<void()> click) {
@@ -132,11 +125,11 @@ TOVResourceForm::TOVResourceForm(const TOVContainedFormArgs& args) : TOVDataAppl
 
   ResourcePageControl = MakeControl<TPageControl>(this, this, QStringLiteral("ResourcePageControl"));
   ResourcePageControl->SetAlign(alClient);
-  DescriptionTabSheet = Page(this, ResourcePageControl, "DescriptionTabSheet", "Description");
-  GraphCalendarTabSheet = Page(this, ResourcePageControl, "GraphCalendarTabSheet", "Calendar");
-  SetupTabSheet = Page(this, ResourcePageControl, "SetupTabSheet", "Setup");
-  OperationTabSheet = Page(this, ResourcePageControl, "OperationTabSheet", "Operations");
-  UDFTabSheet = Page(this, ResourcePageControl, "UDFTabSheet", "User-defined Fields");
+  DescriptionTabSheet = AddNamedPage(this, ResourcePageControl, "DescriptionTabSheet", "Description");
+  GraphCalendarTabSheet = AddNamedPage(this, ResourcePageControl, "GraphCalendarTabSheet", "Calendar");
+  SetupTabSheet = AddNamedPage(this, ResourcePageControl, "SetupTabSheet", "Setup");
+  OperationTabSheet = AddNamedPage(this, ResourcePageControl, "OperationTabSheet", "Operations");
+  UDFTabSheet = AddNamedPage(this, ResourcePageControl, "UDFTabSheet", "User-defined Fields");
   for (TTabSheet* sheet : {DescriptionTabSheet, GraphCalendarTabSheet, SetupTabSheet, OperationTabSheet, UDFTabSheet})
     sheet->SetPopupMenu(NavigationPopupMenu);
   ResourcePageControl->SetActivePage(DescriptionTabSheet);
@@ -362,10 +355,10 @@ void TOVResourceForm::CreateSetupPage() {
   ResetSpeedButton->OnClick = [this](TObject*) { ResetSpeedButtonClick(); };
 
   SetupPageControl = MakeControl<TPageControl>(this, p, QStringLiteral("SetupPageControl"), 8, 154, 608, 260);
-  MatrixTabSheet = Page(this, SetupPageControl, "MatrixTabSheet", "Setup Matrix");
-  DefaultDurTabSheet = Page(this, SetupPageControl, "DefaultDurTabSheet", "Default Setup Duration");
-  ValueTransitionTabSheet = Page(this, SetupPageControl, "ValueTransitionTabSheet", "Setup Transitions");
-  TabSheetCurrent = Page(this, SetupPageControl, "TabSheetCurrent", "Current Setup Values");
+  MatrixTabSheet = AddNamedPage(this, SetupPageControl, "MatrixTabSheet", "Setup Matrix");
+  DefaultDurTabSheet = AddNamedPage(this, SetupPageControl, "DefaultDurTabSheet", "Default Setup Duration");
+  ValueTransitionTabSheet = AddNamedPage(this, SetupPageControl, "ValueTransitionTabSheet", "Setup Transitions");
+  TabSheetCurrent = AddNamedPage(this, SetupPageControl, "TabSheetCurrent", "Current Setup Values");
 
   ToLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("ToLabel"), 60, 2, 40, 13);
   ToLabel->SetCaption(QStringLiteral("TO"));
@@ -559,18 +552,7 @@ QString TOVResourceForm::Preference(int32_t id) {
   return value;
 }
 
-void TOVResourceForm::ShowPeriodLimits() {
-  const OleVariant limits = VarArrayOf({OleVariant(DateToStr(EncodeDate(1970, 1, 2))),
-                                        OleVariant(DateToStr(EncodeDate(2038, 1, 17)))});
-  QString text;
-  if (ComPtr<IOVIntlService> intl = GetIntlService())
-    text = intl->FmtMsg(SPeriodLimits, limits);
-  else
-    text = GetResMsg(SPeriodLimits)
-               .replace(QStringLiteral("%0:s"), limits.GetElement(0).ToString())
-               .replace(QStringLiteral("%1:s"), limits.GetElement(1).ToString());
-  LocMessageDlg(text, mtWarning, {mbOK}, 0);
-}
+void TOVResourceForm::ShowPeriodLimits() { ::ShowPeriodLimits(*this, SPeriodLimits); }
 
 QString TOVResourceForm::Text(int32_t id) {
   if (ComPtr<IOVIntlService> intl = GetIntlService()) return intl->GetResMsg(id);

@@ -8,10 +8,15 @@ import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "plugins", "core", "resources"))
-from draw_bitmaps import Glyph  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from draw_glyphs import Glyph  # noqa: E402
 
 RATE = 11025
+
+
+def save(g, name):
+    with open(os.path.join(HERE, name + ".png"), "wb") as f:
+        f.write(g.png())
 
 
 def mix(a, b, t):
@@ -24,7 +29,7 @@ def wallpaper(name, top, bottom, pattern):
         row = mix(top, bottom, y / 319)
         for x in range(160):
             g.dot(x, y, pattern(x, y, row))
-    g.save(name, HERE)
+    save(g, name)
 
 
 def dusk(x, y, row):
@@ -45,7 +50,7 @@ def picture(name, back, draw):
     g.fill(0, 0, 63, 63, back)
     draw(g)
     g.frame(0, 0, 63, 63, (40, 40, 40))
-    g.save(name, HERE)
+    save(g, name)
 
 
 def blocks(g):
