@@ -1,6 +1,4 @@
-// Scenarios: persistent read-write transactions under the actual plan, and their rows.
-//
-// Sessions and scenarios:
+// Sessions and scenarios: persistent read-write transactions under the actual plan, and their rows.
 //
 // - `OAGetAvailableTransactions` lists "Root" and the database's scenarios in the order they were made.
 // - A persistent start (0x100) or a two-phase one (0x10000) under a session's actual-plan root makes a scenario: a
