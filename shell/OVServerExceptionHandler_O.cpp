@@ -1,4 +1,4 @@
-// Safe-call exceptions: traces, the log and the dialog.
+// Safe-call exceptions: traces and the log.
 //
 // - `HandleSafeCallException` traces silent reports (type 4), logs the others as fatal errors (type 1) with the
 //   call stack after the text; a report that fails again goes only to stderr.

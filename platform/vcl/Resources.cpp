@@ -1,4 +1,4 @@
-// The module list: string tables, bitmaps and version blocks of the loaded modules.
+// The module list and the language modules.
 //
 // - `Resources.h`: the module list. A module registers itself when loaded (`TModuleRegistration`) and leaves when
 //   unloaded; a module handle is an id from the handle table, 0 = none; the program always has one
