@@ -1,3 +1,12 @@
+// The colour memo.
+//
+// - Colour memo (`controls/ColMemo`): `TColorMemo` on `TMemo`; rules (`TDrawRules` of `TColorRule`: keywords,
+//   begin/end blocks, line-end keys, `OnDraw` ranges) compiled from their lines by `StrToRuleColor`; `ComputeRuns`
+//   collects hot spots, tabs, the caret line (`RedrawAlways`), rules and selection into the colour map and gives
+//   the runs; `paintEvent` lets the edit paint, then draws the runs below z 254 at the characters' cursor
+//   rectangles, line by line (no line wrap). Positions count one character between lines ("\n", not CR LF).
+//   Hot-spot cursor: the pointing hand; the memo always colours.
+
 #include "controls/ColMemo.h"
 
 #include <QtGui/QKeyEvent>

@@ -1,3 +1,8 @@
+// The applet tool's grip.
+//
+// - The applet tool's grip shows the line during a drag as a child of the tool's parent painting the parent's
+//   picture inverted (`DragLine`); the tool changes size when the button is let go.
+
 #include "controls/OVAppletTool_CMP.h"
 
 #include <QtGui/QMouseEvent>

@@ -1,3 +1,20 @@
+// The system's tree view: nodes, items and strings.
+//
+// - `TOVTreeNode`/`TOVTreeNodes`/`TOVTreeStrings`/`TOVCustomTreeView`: the nodes are the other half of the items
+//   (the control's items are the list); the node stream keeps the platform's 27-to-282-byte records, with a record
+//   size or text length out of range refused as `EReadError`; its 32-bit Data field holds, in place of the
+//   platform's pointer, an index into a process-wide table of Data pointers, so 64-bit addresses come back whole. A
+//   node that writes or reads an index holds its entry until it goes or takes other Data
+//   (`TOVTreeNode::StreamDataEntries` counts them); indexes are not reused, so an older stream reads no Data. Node
+//   texts in the stream and the tab-indented text are Windows-1252 (`platform/vcl/AnsiCodePage.h`, the one ANSI
+//   conversion, also the registry file's). Both forms are read and written without recursion and without walking
+//   sibling lists or levels, so deep chains and long sibling lists cost their size. A move with the left button
+//   down carries no selection along (`TCustomTreeControl::mouseMoveEvent`): a drag drags the pressed row. Nodes
+//   cleared while the tree's owner goes down (`csDestroying`) send no selection change, so no handler of a
+//   half-destroyed form runs. Qt keeps its windows: `DestroyWnd` and `CreateWnd` (the node stream through a new
+//   window) are only called by tests; colour and border changes apply to the live widget. Automatic drags use
+//   `TControl`'s drag with the row's picture as drag image.
+
 #include "controls/OVCustomTreeView_CMP.h"
 
 #include <QtCore/QMutex>

@@ -1,3 +1,11 @@
+// TOVTreeView: the multi-selection tree view.
+//
+// - `TOVTreeView`: the multi-selection list beside the focused node, painted by `ItemColors`; a plain press on a
+//   listed node of an automatic-drag tree waits for the release, so a drag takes the whole list. The control's
+//   `PopupMenu` is the default menu (captions 14601-14604); the form's menu is `SetUserPopupMenu`, whose items move
+//   into it. `bench_tree_nodes` times the text load and save and the node stream for three levels, a 20 000-node
+//   chain and 100 000 siblings; `ov_shot_tree_view x.png` saves a picture.
+
 #include "controls/OVTreeView_CMP.h"
 
 #include <QtGui/QKeyEvent>

@@ -1,3 +1,11 @@
+// The library's reserved values, result codes and API strings.
+//
+// - `OVAPI_UNT`: the library's reserved values and result codes as constants, API strings (`char16_t`, null pointer
+//   = null string; the library is switched to UTF-16 when `OVOSOrvane20` loads) and their routines. Names handed to
+//   the library at once go through the conversion ring (128 slots of 1023 characters; `CreateAPIStrings` refuses
+//   more than 128 lines); values, file names and long lists go through owned conversions (`TOVAPIString`,
+//   `TOVAPIStrings`) of any length. `LoadDataStr` reads the library's string table (10401-10407).
+
 #include "data/OVAPI_UNT.h"
 
 #include <algorithm>

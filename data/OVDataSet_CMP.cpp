@@ -1,3 +1,34 @@
+// TOVTable: a dataset over its own cursor proxy.
+//
+// - `OVDataSet_CMP`: `TOVTable` (`TDataSet` and `TOVTableBase`) over its own cursor proxy in the transaction given
+//   by `SetTransaction`. Opening: "id" (pseudo, its value is the bookmark's record id), then the class's fields
+//   (`TOVFieldDef`: type code, access in and outside the actual plan, offset, pseudo and user-defined flags), or
+//   the persistent fields (a name the class does not know: hidden, read-only, null); `AddFieldByName` of a path;
+//   the class's and its ancestors' user-defined fields (BOUDF/BOUDFValue, one extra server cursor per record read).
+//   Record buffer: field area (state byte, then value; strings keep Size characters and the terminator in UTF-16,
+//   values unaligned), calculated fields, blob slots (state byte and a pointer to a heap `QByteArray`), bookmark
+//   flag, bookmark (record id, sequence). The cursor reads the names fixed at open (`VisibleFieldNames`), and
+//   buffers are filled by those names. Setters of index, filter, sort, distinct fields and cache size drop the
+//   server cursor (an open table posts or cancels its edit first) and resync an open table on its record;
+//   `TableName` keeps filter, sort and persistent fields for a descendant class only, and drops an index the new
+//   class has no use for. An index name is checked when set and at open (`IsIndexValid`: a global index of the
+//   class, or for a detail one of the master's class over this class); at open before any field is bound. `Assign`
+//   copies another table (not its `Options`). Persistent fields: a duration's Tag is its number of decimals (kept
+//   in the definition's Precision while open, the Tag then holding visibility and read-only), strings take the size
+//   of their class field. Statuses become `EOVDatabaseError` through `CheckAPIErrorCode`. `TOVBlobStream` (from
+//   `CreateBlobStream`) reads or writes a memo's text (UTF-8) or a binary field's bytes; it checks read-only and
+//   edit state before touching the slot, and a read-write stream keeps the data unless it writes.
+//   `OVDataSet_CMP_Buffer.h` holds the value encoding both of the table's translation units use (a fetched text
+//   goes from the library's string into the buffer with no `QString` between; a field whose access is the same in
+//   and out of the actual plan is shown without asking the transaction). The table is its cursor proxy's event
+//   handler (codes 16 to 18 to its reports, as the components' below; `GetTraceDetails` adds "Class: " and "Index:
+//   "; a database error is traced at error level before it is raised); `Transaction_` hands a `TOVTransaction`
+//   component's proxy to the cursor (freeing that component closes the table); designed and not streamed,
+//   `Transaction()` and `Cursor()` give a cursor without transaction the default chain's. `Transaction()` and
+//   `Session()` answer none quietly; `GetTransaction()` and `GetSession()` raise "Transaction is not set" and
+//   "Transaction is not connected to a session" (opening a named table without either says so rather than "invalid
+//   table name"). The cursor proxy lives as long as the table, so "Cursor is not set" has no case here.
+
 #include "data/OVDataSet_CMP.h"
 
 #include <cmath>

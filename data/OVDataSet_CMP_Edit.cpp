@@ -1,3 +1,22 @@
+// Editing a TOVTable.
+//
+// - Editing (`OVDataSet_CMP_Edit.cpp`): `InitRecord` makes the server record at once (`InsertNewRecord` with the
+//   master's id in the index's detail field, `GetIndexField`); the pending record is skipped by fetches and not
+//   counted; one outside the cursor (-11) is read and written through its object, and the cursor is made again
+//   after its post; a refused insert makes the post raise (no record is written in its place); a cancel or a close
+//   deletes the pending record (through its object when the cursor no longer holds it). A post sends
+//   `ExtractFieldValues` (owned `TOVFieldValues`: changed, cleared or new values of own writable fields), then the
+//   user-defined values (`SetUserDefinedFields`: a BOUDFValue record set, inserted or deleted; a memo's state is
+//   its blob slot's). Empty required fields add error 10401 each to the transaction, focus the first field's
+//   control (`TField::FocusControl`, deFocusControl to the field data links) and raise the silent
+//   `EOVRequiredFieldError`. `AutoCommit` commits after post, delete, `DeleteAll` and N-N link changes
+//   (`EOVAutoCommitError` aborts the post silently and keeps the new row: made again when the failed commit dropped
+//   the changes) and rolls back on every cancel. The transaction's commit asks each table first (`DoBeforeCommit`
+//   posts a pending edit once; a retry asked then is a failed post) and after (`DoAfterCommit` puts a posted edit
+//   back into edit after a failure, without clearing the commit's errors). The base's post and delete errors run
+//   the table's `DoOnPostError` and `DoOnDeleteError`, which consult the table's own `OnPostError` and
+//   `OnDeleteError`. A write or delete that reaches no server cursor raises.
+
 // The table dataset's edits on the server: the record of a new row is made
 // when the row starts, posts write the changed fields into the transaction,
 // and with AutoCommit each change is committed (a cancel rolls back). The

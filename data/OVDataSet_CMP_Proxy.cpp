@@ -1,3 +1,28 @@
+// Data components over one proxy (with OVDataSet_CMP_Transaction.cpp).
+//
+// - Data components (`OVDataSet_CMP_Proxy`, `OVDataSet_CMP_Transaction`): each is a `TComponent` over one proxy it
+//   makes in its constructor, wrapped for other threads (`TOVThreadSafeInterface`), with the component registered
+//   as the proxy's `IOVProxyEventHandler` (IUnknown not counted) until destruction, which disconnects the proxy. A
+//   property read or written goes to the proxy; a reference (`Server_`, `Schema_`, `Database_`, `Session_`,
+//   `ParentTransaction_`) hands the referenced component's proxy to the own proxy's parent setter, nothing for the
+//   one held, and is let go when that component is removed. Published properties are Qt properties (`Q_GADGET`);
+//   `PublishStoredProperties` makes the stored ones (texts, Booleans, integers) the class's published properties
+//   for the component stream with the defaults given (the session's Password is not stored; references are not in
+//   the stream, which has no component references). `TOVComponentReports` (also the table's): the handlers OnTrace
+//   (main thread only; the bare text at info level, else followed by LF "Component: ", "Name: ", "Owner: " lines),
+//   OnLogError (any thread, always with the details) and OnSafeCallException (without one the "Safecall exception
+//   trapped" box through `LocMsgWithTitleDlg`, nothing for a silent exception); a handler runs only while the owner
+//   is not being destroyed (or there never was one), otherwise it is cleared; an owner removed clears all three.
+//   Transaction components turn events 1 to 13 and 19 into theirs (7 and 9 answered true without a handler); the
+//   scenario starts at Visibility 3; the applet transactions of one owner share a cluster id, a number per owner
+//   (from 1, kept while the owner holds one), 0 without owner. The default chain: process-wide default server,
+//   schema, database, session and transaction proxies, each made on first use and kept, filled from
+//   HKEY_LOCAL_MACHINE `COVDataSetDefaultsKey` (host, server, schema name and version written back when missing;
+//   "UserName" and "UserPassword", protected for the machine as binary data, only read); `Apply...Defaults` fill
+//   only what a proxy lacks and go up the chain; they run only from the parent getters of a component that is
+//   designed and not streamed (`CompletesDefaults`). `FreeDefaultConnectionChain` lets them go (at the
+//   application's end, and in tests).
+
 #include "data/OVDataSet_CMP_Proxy.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,9 @@
+// The service and signal components.
+//
+// - Components: `TOVSignal` (CheckInterval 900 from construction, always stored; destroying a connected one deletes
+//   its signal on the server), `TOVDBService` (`OnBeforeRefresh`/`OnAfterRefresh` on events 1 and 2); `Session_`
+//   and `Transaction_` reference sibling components. `Register` lists them after `TOVTransaction`.
+
 #include "data/OVDataSet_CMP_Services.h"
 
 namespace {

@@ -1,3 +1,13 @@
+// Proxies: TOVProxyInterface and its handle-table id.
+//
+// - Proxies (`TOVProxyInterface`): a proxy's `UniqueID` is its handle-table id (kind `HandleKindProxy`), and that
+//   id is the user data handed to the library (`ProxyUserData`, `FindProxy`), so a callback for a proxy that has
+//   gone finds nothing. The child list holds proxies of its own thread uncounted; the tree is held upwards (child
+//   to parent and to its parent list, counted). `AssignHandle` and `ReleaseHandle` are a subclass's; the
+//   destruction steps run in `BeforeDestruction`, while the object is whole. The safecall hook sends event 16 (the
+//   exception address is 0) and gives the silent code for silent exceptions. Walks over child lists use
+//   `TOVProxyIterator` (a snapshot of ids).
+
 #include "data/OVDataSet_CO.h"
 
 #include <cxxabi.h>

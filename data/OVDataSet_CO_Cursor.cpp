@@ -1,3 +1,13 @@
+// The cursor proxy of a table.
+//
+// - `OVDataSet_CO_Cursor`: `TOVCursorInterface`, the cursor proxy of a table in an applet transaction's cursor
+//   list; the server cursor is made on each connect from the table's settings (field names through owned
+//   conversions) and returns to the table's record; the table calls `DetachTable` before it lets the cursor go. A
+//   detail's `DeleteCurrentDataSet` deletes only its master's records (a condition on the index's detail field,
+//   ANDed with the filter; an index without such a field deletes through the cursor). After a refused delete (1033,
+//   1037) the transaction hears of the data change first, which clears its errors, and then reads the refusal's
+//   errors.
+
 #include "data/OVDataSet_CO_Cursor.h"
 
 #include <functional>

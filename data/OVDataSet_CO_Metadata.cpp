@@ -1,3 +1,9 @@
+// Metadata of a session.
+//
+// - Metadata (`OVDataSet_CO_Metadata.cpp`): paths through references, indexes and downcasts by the session's field
+//   lists (names matched in any case); access ranked 3, 0, 2, 1 (`IsAccessMoreRestrictive`) and, with Inherited,
+//   the most restrictive up the ancestry; a root's and a transaction's `Get_InActualPlan` is its session's.
+
 // The session's answers about the schema: classes, fields and paths, defaults, texts and access rights.
 
 #include <functional>

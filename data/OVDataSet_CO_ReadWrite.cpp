@@ -1,3 +1,12 @@
+// Read-write transactions.
+//
+// - Read-write transactions (`OVDataSet_CO_ReadWrite.cpp`) start on first use with flags from their settings and
+//   parent (a refused read-write start falls back to 0x600, event 12 tells the read-only state), commit children
+//   first, then themselves (1038 adds 10403/10402 as local errors and, without children, keeps the handle and makes
+//   the next refresh quiet), report progress through the commit progress manager, and tell their applet-transaction
+//   children of a change outside the sender's cluster. Scenarios are found by name before they are started and are
+//   rolled back only by `Rollback`, connected or not (`OVDataSet_CO_Scenario.cpp`).
+
 // The read-write transaction proxy: start, commit with progress, rollback, errors and data-change notices.
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,23 @@
+// Server services and signals over proxies.
+//
+// - The proxy with arguments is `TOVProxyWithArgumentsInterface` (the component of the same role keeps the name
+//   `TOVProxyWithArguments`). Its list of `TOVArgument`s is built from the library's descriptors on first use (type
+//   14: an array of record ids, element type 1; every signal argument mandatory) and turned into `OAArgumentValue`
+//   records right before each call that passes them (a null scalar is type 13, a null array empty). Texts go
+//   through owned copies kept per argument with the records, not the conversion ring, so long or many string
+//   arguments stay whole.
+// - `TOVDBServiceInterface` (parent: an applet transaction, in its `DBServices`) makes its instance on demand;
+//   `Start` raises without a transaction, answers -3 when the transaction or the instance cannot connect and -2 for
+//   a null mandatory scalar (the transaction not told); it stops a running instance first, then tells the
+//   transaction of the change, and a blocking or refused start (and a status of 2, a lock status of 1) refreshes
+//   the transaction's errors. `Stop` and `Refresh` (events 1 and 2 around it) kill and release the instance; the
+//   arguments stay until the name changes. `ReturnValue` is one `TOVFieldValue` per proxy, set again at each call.
+// - `TOVSignalInterface` (parent: a session, in its `Signals`) is instantiated when it connects, with interval 900
+//   when none was set, unless the session's table knows a handle for its id; once its id is known the pair is in
+//   the table, and a disconnect leaves the handle to the table. `Delete` removes the server's signal and the pair.
+//   The session makes a proxy around a handle its table knows (`FindSignal`) for a raised or changed signal that
+//   has none.
+
 // The proxies of server services and signals, and their arguments.
 
 #include <algorithm>

@@ -1,3 +1,15 @@
+// TOVSessionInterface and its root transactions.
+//
+// - `TOVSessionInterface` (parent: a database, listed in its `Sessions`) owns `TOVActualRootTransactionInterface`,
+//   which holds no reference back: it finds the session by its id and answers it as its parent (and asks it whether
+//   handles may be given back). Root clones (`TOVRootTransactionInterface`) are the session's children in
+//   `RootTransactionClones`; every other transaction is a child of its parent transaction, listed in its
+//   `Transactions`. The session subscribes to its server events while connected; lock events (112, 117) of another
+//   root are dropped ("Root" and the empty name both mean the actual plan), 117 disconnects the root first; signal
+//   events go to the proxy in `Signals` of that id (`FindSignal` makes one around a handle the session's table
+//   knows for the id) and always send events 3 and 4. The language code of `LocaleID` (1024: the current locale) is
+//   sent at connect and on change; the password stays in memory and goes only to `OACreateSession`.
+
 // The session proxy: connection, properties, transactions, signals and server events.
 
 #include <algorithm>

@@ -1,3 +1,10 @@
+// Field names, sort fields and the master link.
+//
+// - `OVFieldNames_CMP`: `TOVFieldName(s)`, `TOVSortField(s)` (owned by the table), the master link
+//   `TOVMasterDataLink` (not while the master sets a key), `TOVStringField`, `OVIsVirtualFieldName`, `AddOVFilter`,
+//   and `Register`, which makes the data components known to `RegisterClass` in the palette's order (the string
+//   field last).
+
 #include "data/OVFieldNames_CMP.h"
 
 #include "data/OVDataSet_CMP.h"

@@ -1,3 +1,13 @@
+// The filter tree.
+//
+// - `OVFilter_CMP`: the filter tree (`TOVFilter` and its field, index and logical nodes), grown to the left,
+//   sub-trees on a stack. Names and texts reach the library through owned conversions. A string value without
+//   ExactMatch is a wildcard pattern (`*`, `?`) sent as an unanchored expression (anchored with `Anchored`, as the
+//   table's case-insensitive `Locate` sets it) with letters as `[lL]` classes and every other special character
+//   escaped; the text sent follows ExactMatch when the condition is built. Stored as "Nodes" (a node record is a
+//   list); a string node adds ExactMatch and ValueIsField after its text (a record without them reads as a
+//   pattern), and `Assign` and `Equals` take both flags into account.
+
 #include "data/OVFilter_CMP.h"
 
 #include <memory>

@@ -1,3 +1,12 @@
+// TOVTableBase.
+//
+// - `OVTableBase`: `TOVTableBase`, what the filter, the field-name collections, the master link and the cursor ask
+//   of their table (its component's name and streaming state, class, index, field descriptions and the fields the
+//   cursor reads, master table, field, id and class, record id and number, active, empty and closing, resync, the
+//   browse-mode check, the commit and id relays); the table dataset implements it beside `TDataSet`. The base owns
+//   the table's `Filter`, `SortFields` and `DistinctFields`. `IsComponentStreaming`; the table's description
+//   markers -3 (user-defined) and -4 (unknown) beside the session's -1 and -2 (`IsLibraryFieldDescription`).
+
 #include "data/OVTableBase.h"
 
 #include "data/OVFieldNames_CMP.h"

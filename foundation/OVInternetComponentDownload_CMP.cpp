@@ -1,3 +1,12 @@
+// Component downloads from a local code base.
+//
+// - `TOVInternetComponentDownload` reads only a local code base ("file://" or a path; other schemes end with an
+//   error). A package is a folder of plain files with a "SHA256SUMS" list of all of them and a "CLSID" file; they
+//   are copied beside the program (`TargetFolder`) only when no file is unlisted and every checksum and the class
+//   id match, each write through `QSaveFile`; nothing of a package is loaded or run. Statuses reach `OnProgress`
+//   from the message loop, END last with the error text in its message; an untrusted file (status 5) aborts without
+//   asking.
+
 #include "foundation/OVInternetComponentDownload_CMP.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,14 @@
+// Read-only lookup datasets of (key, text) records.
+//
+// - `foundation/OVLookupDataSet_UNT`: read-only datasets of (key, text) records with the fields "ID" and "String"
+//   (240 characters). `TOVCustomStringLookupDataSet` runs the dataset protocol (a 5-byte record buffer: record
+//   index and bookmark flag; values are read from the four operations when a field is read) and answers `Lookup`
+//   and `Locate` for "ID" <-> "String" only, names compared exactly, texts without case. `TOVRscStringDataSet`
+//   serves the strings after `BaseRscID` up to the first missing one, through `TOVResourceModuleList::LoadString`;
+//   `TOVLookupDataSet` serves `TOVLookupValues` (kept in key, text or arrival order as they are added). Without
+//   records, stepping forwards or backwards gives end or beginning; only a checked read of the current record
+//   raises "No Records".
+
 #include "foundation/OVLookupDataSet_UNT.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// TProcess: programs started without a shell.
+//
+// - Underneath, in `foundation`: `TProcess` starts programs with `posix_spawn` from an argument list
+//   (`SetArguments`; a `CommandLine` alone is split by `SplitCommandLine` as a shell splits words; nothing
+//   expanded, no shell run) and watches them through a pidfd. Windows-only fields (creation flags, window and
+//   console fields of the start-up record) are kept for forms and ignored; the input-idle wait answers
+//   `wsProcessSignaledNormally` at once. With `sf_STARTF_USESTDHANDLES` the three standard handles become the
+//   child's descriptors 0 to 2; without InheritHandles every other descriptor is closed. A process taken over that
+//   is not our child reads the exit code it was ended with; a child nobody waits for is reaped in the background.
+
 #include "foundation/Process_CMP.h"
 
 #include <QtCore/QDeadlineTimer>

@@ -1,3 +1,18 @@
+// TOVAppletForm: the compound form of every applet; its actions menu and tools.
+//
+// - `TOVAppletForm` (`OVAppletForm_FRM`) is the compound form of every applet; the top-most applet of a nest (found
+//   once) speaks to its view (`IOVViewForm`) for the nest: buttons, caption, progress, isolation, busy toolbar and
+//   caption bar. During registration the form's own interfaces are not complete yet, so the document channel is
+//   found by walking the containers, not through the top-most applet. Its button manager
+//   (`TOVAppletButtonManagerInnerObject`, `IOVAppletButtonManager` in `OVAppletButtonManager_TLB.h`, states as
+//   16-bit OLE Booleans `TOleBool`) is a second inner object of the controller.
+//
+// - `SetActionsMenu` hands the view the popup menu's handle-table id (`TPopupMenu::HandleId`,
+//   `HandleKindPopupMenu`).
+//
+// - Applet tools: `Loaded` (and, as no form file is read, the start of `AfterConstruction`) lists the direct child
+//   tools by edge; `AlignControls` runs the applet's own pass when a tool has become visible, then the platform's.
+
 #include "framework/OVAppletForm_FRM.h"
 
 #include <algorithm>

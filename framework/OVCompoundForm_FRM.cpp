@@ -1,3 +1,7 @@
+// TOVCompoundForm.
+//
+// - `TOVCompoundForm` (`OVCompoundForm_FRM`): the top-most form of a nest, computed once, counts the busy state.
+
 #include "framework/OVCompoundForm_FRM.h"
 
 #include "framework/OVStandardBroadcastChannels_UNT.h"

@@ -1,3 +1,40 @@
+// TOVContainedForm: construction, inner objects, preferences, drag registration.
+//
+// - `TOVContainedForm` (`OVContainedForm_FRM`) takes `TOVContainedFormArgs` (name, container, plug-in, verb number,
+//   infos); a subclass sets `FormType` in its constructor, and the virtual construction steps (embedding, inner
+//   objects, whose constructor registers the form, creation flags, the creation broadcast) run in
+//   `AfterConstruction`, once the form is complete. `TOVContainedFormClass::Of<T>()` is the class reference
+//   (creation through `TOVForm::Create`, the class operations); `RegisterContainedFormClass` gives its registry id,
+//   the integer a verb's `Get_FormClass` answers (`FindContainedFormClass`; an unknown id finds nothing).
+// - Inner objects repeat the slots of the interfaces they extend through `TOVContainerFormSlots<Base, I>` and
+//   `TOVContainedFormSlots<Base, I>`, so each level is concrete; containers key cookies by COM identity, so any
+//   interface pointer of a form finds its cookie.
+//
+// - The find-by-verb broadcast carries a handle-table id of a `TOVFindBroadcastCallback`
+//   (`HandleKindFindBroadcastCallback`); bitmaps of the resource manager are ids of kind `HandleKindBitmap`.
+//
+// - Persistent component properties: `HasPersistentProperties` gives a `TIniOut`; the contained form points its
+//   items at the history key and loads them after `CreateExtraInnerObjects`, and saves them in `BeforeClose`.
+// - Preferences and value display (`TOVContainedForm`): `UserPreferencesChange` reads the preferences through
+//   `IOVPreferencesService` (`Preference`; without the service the defaults), `EnforcePreferences` pushes
+//   `DisplayPrecision` and `DisplayUnit` into the form's datasets, duration and unit edits, then the form's font
+//   (name, size, style; the character set is kept in `FontCharset`, as Qt fonts have none) and
+//   `ResetLabelsToParent`. Qt fonts inherit attribute by attribute: a label "takes its parent's font" when it has
+//   no `Qt::WA_SetFont`; one with its own font is given a font that sets only its style (bold, italic, underline,
+//   strike-out), so the rest follows the form; colours are palette entries and stay. A precision or font size that
+//   is no number keeps the form's value. Value texts: `DurationToStr`, `DurationToStrBest`, `FloatToString`,
+//   `PercentageToString`, the field get-text handlers; grid layouts: `PersistGridColumnsInfo` /
+//   `RestoreGridColumnsInfo` (persistent properties "<grid><i>FIELDNAME"/"WIDTH") and the column chooser's `...Ex`
+//   under the form's history key. `ov_shot_preferences x.png` saves a picture of a form in the preference font.
+//
+// - Drag registration (`TOVContainedForm`): `OleDropTargets` and `OleDropSources` (owned, one of each per control);
+//   `AfterFormIsVisible` asks the drag manager (`IOVOleDragService` -> `IOVOleDragManager`, from
+//   `framework/OVOleDragService_TLB.h`) whether dragging is on and makes a source of every windowed control it
+//   accepts (`FilterOleDropSource`); `AutoRegisterOleStartDrag` takes the field's value and display text of
+//   data-aware edits and grids, else the control's text, asks `GetDragData` and puts each value on the drag object
+//   in its format. Manager failures are swallowed. `RetrieveTableNameFromDataset` answers empty (no platform table
+//   dataset); Qt widgets are not re-created, so targets stay registered for the control's life.
+
 #include "framework/OVContainedForm_FRM.h"
 
 #include <QtCore/QCoreApplication>

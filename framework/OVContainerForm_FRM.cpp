@@ -1,3 +1,23 @@
+// The form controller and the container form.
+//
+// - `TOVContainerForm` (`OVContainerForm_FRM`) keeps no list of its contained forms: they are the sinks of its
+//   controller's `IOVContainedForm` connection point, made by `TOVContainerFormInnerObject` (which descendants
+//   create); the point's connect handler connects back on the contained form's `IOVContainerForm` point and places
+//   the form into the host the virtual lookups choose (a `TPageControl` gets a sheet each; a document's tab is
+//   hidden).
+// - Cookies are ids of `THandleTable::Global()` (kind `HandleKindContainedForm`) made at registration and removed
+//   at unregistration; the host control's `Tag` holds one. `Get_FormControler` gives the controller's id
+//   (`HandleKindFormControler`); parent windows travel as window ids (`Handle()`).
+// - Services come through `GetBrowserForm()` asked for the service's interface, held in a `TOVThreadSafeInterface`
+//   (`framework/OVFrameworkServices_TLB.h` declares the service interfaces the forms use).
+// - Persistent properties: string values "User_<name>" under `GetHistoryRegistryKey()` in the user hive, as typed
+//   value texts (`VariantToRegistryString`).
+//
+// - `TOVFormControler` (`OVContainerForm_FRM`) is a form's COM identity: an outer aggregation object with its
+//   connection points as its first inner object, holding a reference to itself until `ClearSelfReference`.
+//   `TOVFormInnerObject` is the base of the forms' inner objects: the close code (`NotifyInnerOfClose`) calls
+//   `BeforeClose`, other codes are ignored.
+
 #include "framework/OVContainerForm_FRM.h"
 
 #include <QtCore/QCoreApplication>

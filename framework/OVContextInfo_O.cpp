@@ -1,3 +1,8 @@
+// Context info.
+//
+// - `TOVContextInfo` (`OVContextInfo_O`): one variant array of [key, operator, value] entries; `Delete` removes
+//   one.
+
 #include "framework/OVContextInfo_O.h"
 
 #include "platform/com/Exceptions.h"

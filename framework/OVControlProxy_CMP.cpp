@@ -1,3 +1,9 @@
+// The control proxies.
+//
+// - The control proxies (`CustomControlProxy_UNT`, `OVControlProxy_CMP`) live in `framework/` beside the button
+//   manager, not in the component library. They follow their action through a `TActionLink` (`ActnList.h`): each
+//   setter of `TAction` calls every link's setter of that property, then every link's `OnChange`.
+
 #include "framework/OVControlProxy_CMP.h"
 
 TOVControlProxy::~TOVControlProxy() {

@@ -1,3 +1,12 @@
+// TOVDataInnerObject: master and detail data of a form.
+//
+// - `TOVDataInnerObject` is both `IOVMasterData` and `IOVDetailData` of a form: two multi-sink connection points on
+//   the controller; a link is two advises, each side's `Connections` entry holding its own cookie (-1 while
+//   advising). Each (detail, master) link has a `TOVConnectionTimer` (500 ms, owned by the application object, also
+//   freed with the inner object at the latest) for the stable notification; a busy form only marks
+//   `NotifiedWhileBusy`. `Get_Connections` answers a handle-table id of kind `HandleKindConnections`
+//   (`FindConnections` reads it back).
+
 #include "framework/OVDataInnerObject_O.h"
 
 #include "controls/OVLocalizedMessageDialogs_UNT.h"

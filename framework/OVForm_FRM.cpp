@@ -1,3 +1,17 @@
+// TOVForm, the root of every framework form; size limits.
+//
+// - `TOVForm` (`OVForm_FRM`) is the root of every framework form. Forms of this hierarchy are made by
+//   `TOVForm::Create<T>(owner)`: it checks that T and each ancestor up to `TOVForm` has its form resource
+//   (`CheckClassResource`), runs the constructors, applies the registered builders ancestors first (as a form file
+//   inherits its ancestor's) and then the virtual `AfterConstruction` (an override calls the inherited one first);
+//   a form whose completion raises runs `ConstructionFailed` (a contained form leaves its container there) and is
+//   freed. When the registration with the container fails inside the contained-form interface object's constructor
+//   (an applet outside a view), that object unregisters (container, channels) and withdraws from the controller
+//   before it goes. A plain `new` skips resources and completion.
+// - Size limits: `TForm` asks its message dispatch with `WM_GETMINMAXINFO` (a `TMinMaxInfo*` filled from the
+//   `Constraints`) before each show and makes the answer the widget's minimum and maximum size, so every resize
+//   keeps it; `TOVForm` answers from `FormMinInfo`/`FormMaxInfo` (0 keeps the given value).
+
 #include "framework/OVForm_FRM.h"
 
 namespace {

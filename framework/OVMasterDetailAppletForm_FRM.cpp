@@ -1,3 +1,22 @@
+// TOVMasterDetailAppletForm: handlers, the shared-transaction pane, navigation.
+//
+// - `TOVMasterDetailAppletForm` binds the data inner object's handlers to its virtuals (guarded against a
+//   controller that outlives the form); find-applet broadcasts carry a handle-table id
+//   (`HandleKindFindAppletCallback`) of a `TOVFindAppletCallback`; the master/detail menu's item tags index the
+//   forms of the last build.
+// - Shared-transaction pane: the applet answers its own page control for applets (form type 4), so an applet
+//   created with it as container becomes a page of the bottom `DrillDownIntoAppletTool`; the inner object's
+//   `RegisterContainedForm`/`UnRegisterContainedForm` show and hide the pane around the container's own steps. The
+//   platform page control keeps captions only: tab images are set on its tab bar by applet cookie after each
+//   change, and the owner buttons of the page left are hidden from the `OnChange` handler (there is no changing
+//   event).
+// - Navigation: `FillAutoNavPopupMenu` turns the navigation service's rows into `AutoNavDetails`
+//   (`TOVDetailNavigationInfos`, declared beside the required keys) with stable sorts; menu item tags index them,
+//   and the marker and separator items carry tag -1. Shift and Ctrl are read from
+//   `QGuiApplication::keyboardModifiers()` (the state of the last input event). `DoAutoNav` through
+//   `DeferAutoNavTo` does not defer again while it is under way, so two applets deferring to each other end at the
+//   one asked.
+
 #include "framework/OVMasterDetailAppletForm_FRM.h"
 
 #include <QtGui/QGuiApplication>

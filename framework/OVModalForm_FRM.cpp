@@ -1,3 +1,14 @@
+// TOVModalForm: modal results and bounds.
+//
+// - `TOVModalForm` (`OVModalForm_FRM`): `SetModalResult` stores the code, gives it to the platform's modal loop and
+//   closes the form through its `IOVContainedForm`; the popup menu goes and `ShownModal` is set when the form is
+//   shown modally (`DoShow`), whichever `ShowModal` shows it. Key preview: an application event filter hands each
+//   key press meant for the form's focus widget to `FormKeyDown` first. `TOVListChoiceForm`
+//   (`OVListChoiceForm_FRM`), `TOVMasterDetailModalForm` (`OVMasterDetailModalForm_FRM`).
+// - Bounds: a closing form is moved off the screen (`BoundsFrozen`), so a modal form closed a second time (as the
+//   applets close a dialog after `ShowModal`) writes no bounds then; the options dialog fits a page keeping its
+//   client area's place (a top-level window's `Left`/`Top` are its frame's, `SetBounds` places the client area).
+
 #include "framework/OVModalForm_FRM.h"
 
 #include <QtCore/QPointer>

@@ -1,3 +1,13 @@
+// OLE drag and drop.
+//
+// - OLE drag and drop (`OVOleDragDrop_O`): `TOVDropTarget` (registers its control's window with `RegisterDragDrop`
+//   and raises the control's `OnDragOver`/`OnDragDrop` with a `TOVOleDragObject`; no handler accepts; the effect
+//   reported for a drop is none), `TOVDropSource` (`IDataObject` and `IDropSource`; takes over the control's mouse
+//   events, starts `DoDragDrop` when the pointer leaves the control with a button held; formats and values stay
+//   until it is freed), `TEnumFormatEtc`, `TOVFormatEnumerator`, `IsOleDragObject` (by class name). The objects are
+//   not reference counted (`TOVWithoutRefCounting`); no OLE initialisation is needed on Qt. Qt runs the drag loop:
+//   Escape and the buttons end it there, so `QueryContinueDrag` and `GiveFeedback` answer but are not polled.
+
 #include "framework/OVOleDragDrop_O.h"
 
 #include <QtWidgets/QLineEdit>

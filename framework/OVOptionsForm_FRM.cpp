@@ -1,3 +1,13 @@
+// The options dialog.
+//
+// - `TOVOptionsForm` (`OVOptionsForm_FRM`) executes its page verbs through `IOVBrowserForm::ExecuteVerb` with
+//   itself as container during `AfterConstruction`; its button bar has OK, Cancel and Apply. Pages:
+//   `TOVOptionsInnerForm` (`OVOptionsInnerForm_FRM`, `IOVOptionsInnerForm`), `TOVPreferencesForm`
+//   (`OVPreferencesForm_FRM`, `IOVPreferencesForm`); options objects `TOVOptionsInnerObject` (`OVOptions_CO`,
+//   `IOVOptions`, made with `TOVOptionsInnerObject::Create<T>` so that the new object is refreshed). The interfaces
+//   are in `OVOptions_TLB.h`; `IOVOptions` has an id of its own. A preferences page whose load fails resets the
+//   preferences once and loads again; a second failure is shown and the page opens as it stands.
+
 #include "framework/OVOptionsForm_FRM.h"
 
 #include <QtCore/QScopeGuard>

@@ -1,3 +1,8 @@
+// Required keys of detail applet classes.
+//
+// - Detail applet classes declare required keys with the class operation `RequiredKeys(TOVRequiredKeysList&)` of
+//   `TOVMasterDetailAppletForm`; a `TOVContainedFormClass` made by `Of<T>` carries it when `T` has one.
+
 #include "framework/OVRequiredKeys_UNT.h"
 
 TOVRequiredKeysList::TOVRequiredKeysList(IOVBrowserForm* browserForm) : m_browserForm(browserForm) {}

@@ -1,3 +1,12 @@
+// TOVStyleForm: the text-overflow check.
+//
+// - `TOVStyleForm` (`OVStyleForm_FRM`): the text-overflow check runs in `AfterConstruction` when `<program
+//   folder>/StringSizeCheck.ini` enables it. The log file's name is resolved against the program folder; a name
+//   that leaves it is replaced by the default "StringSizeCheckLog.txt". Texts are drawn and compared in
+//   `PixelExactFont` (no antialiasing, whole-pixel advances), the control through a copy made by its class
+//   registered by name (`RegisterClass`; `TLabel` is) or, without one, itself; `QWidget::grab` stands for the
+//   window's device context. Published properties are the Qt properties that are stored and writable.
+
 #include "framework/OVStyleForm_FRM.h"
 
 #include <QtCore/QDir>

@@ -1,3 +1,12 @@
+// Framework utilities.
+//
+// - The typed value text (`VariantToRegistryString`/`RegistryStringToVariant`, "i_", "f_", "d_", "w_", "b_", "s_",
+//   "v_empty", "v_null") is a stored format: numbers are written and read with a "." format set of its own (no
+//   process-wide setting changes), floats in the general 15-digit form, wide strings stored as they are (Unicode).
+// - `ComputeLatenessColor` takes an extreme within the threshold as reached at the first step past it (no zero or
+//   negative divisor). `CompToStr` groups the digits itself, so 64-bit counters stay exact.
+// - Command-line lookups have overloads over a given argument list (the program's path first) for tests.
+
 #include "framework/OVUtils_UNT.h"
 
 #include <QtCore/QCoreApplication>

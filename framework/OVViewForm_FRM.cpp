@@ -1,3 +1,24 @@
+// TOVViewForm: the view, its caption bars and toolbar.
+//
+// - `TOVViewForm` is a contained form of type 2 whose client area is a tree: a container holds nothing, one section
+//   (four `TOVViewSectionDropPanel`s and a `TOVViewSectionCenterPanel` with `TOVAppletCaptionBar`,
+//   `TOVAppletToolbar`, a spacer and the `TOVAppletHostPanel`) or one `TRzSplitter` whose panes are containers
+//   again. A host panel's `Tag` is the applet's cookie at the view (a handle-table id, as for every container). An
+//   applet registering with no pending section gets a further section beside the others in the view itself;
+//   removing a section frees only its own centre panel and one drop panel per side while others stay beside it, and
+//   a pane left empty gives its place to its sibling.
+// - Placing: the view answers `GetContainedFormWinControlByType` with the pending host panel only while its inner
+//   object (`TOVViewFormInnerObject`, `IOVViewForm`) runs the inherited registration, so the container form's own
+//   placement puts the applet there.
+// - Toolbar rows are the toolbar's child order; `TOVAppletToolbar::MoveControl` reorders by raising children.
+// - The drop of a verb (0x42C) keeps the verb in the view, not in the message. `IOVAppletToolForm` is declared
+//   here.
+// - Stay-on-top: `TForm::SetFormStyle` (`platform/vcl/Forms`), a window flag of floating forms. A floating view has
+//   its own taskbar button: `TForm::SetAppWindow` keeps it a plain window (not a tool window) with the tool border.
+// - The caption bars' glyphs ("OVAPPLETCAPTIONBAR_*") and the toolbar's drop-down glyph
+//   ("COVBMP_CMN_DROP_DOWN_BUTTON") are PNGs in `framework/resources`, resources of the `OVFramework20` module,
+//   asked of the resource manager by name. The caption bar's image is the bitmap of the verb that made the applet.
+
 #include "framework/OVViewForm_FRM.h"
 
 #include <algorithm>

@@ -1,3 +1,25 @@
+// The custom data browser.
+//
+// - `TOVClassDetailsList` holds a `TOVClassDetails` per class of a transaction's session, by class id (binary
+//   search): parent, first global index (else, for "_DBTransaction", its own Index field) and the others, virtual,
+//   subclasses, browsable (class access 3 hides a class; a class with subclasses needs every one browsable;
+//   otherwise not virtual) and its state image, the display key (the default index's fields, a reference replaced
+//   by its class's key parts, memoised so that a reference cycle ends; "uniqueCode" when nothing else) and whether
+//   the class or an ancestor has "BOUDF" rows (read by a direct client-library cursor on the transaction).
+// - `TOVCustomDataBrowserForm` (a `TOVDataAppletForm`; never a verb itself) shows one class: `SelectClass` points
+//   the module's `DetailTable` at a browsable class (else `ClearClass`); `BuildDetailFields` makes a field per
+//   described field with the access that applies in the document's plan ("cls" only for a class with subclasses;
+//   enumerations as "<f>._Lookup_" lookups over a `TOVEnumLookupDataSet` each, sorted by their value through a
+//   substitute sort; references as their key parts "f.k" with the joined text of `GetForeignKeyFieldText`, "[a, b]"
+//   for two parts; durations in the expanded text), columns in name order then the user-defined fields, ellipsis
+//   buttons on writable dates and references; `PickFieldValue` runs the date dialog or the record picker
+//   `FKLookupDialog` over `LookupTable` ("id" and the key columns, caption 15670; 15671 for a class that is not
+//   browsable); an insert into a virtual class is refused with 15672; a field of access 2 is writable only while
+//   inserting; the entry form (`DataEntryAppletTool`) stacks a label and a data-aware control per grid column; the
+//   grid and entry-form buttons never hide both parts; the current record is published under its class key and
+//   every ancestor's, with a reference under the cursor and "COV_PSU_ClassName". "GridVisible", "DataEntryVisible",
+//   "DataEntryWidth" in the class context. The platform gained `TDBImage` (a field's picture) for binary fields.
+
 #include "osframework/OVCustomDataBrowser_FRM.h"
 
 #include <algorithm>

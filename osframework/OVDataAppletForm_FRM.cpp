@@ -1,3 +1,30 @@
+// TOVDataAppletForm: roots and children, construction, links, notifications.
+//
+// - A data applet nested in another applet is the child of the top-most applet; a top-most one is a root until it
+//   is attached to another applet (`SetParentData`, or `IOVChildData::Set_ParentData` with the parent's
+//   `IOVParentData`, Null detaching). The root owns three transaction proxies made on first request: sandbox (below
+//   the session's root transaction; the one top-level transaction), change-log, BR-trigger; each with the form as
+//   event handler (the form is its own `IOVProxyEventHandler`, not counted: it unregisters before it lets them go)
+//   and `ReadOnlyApplet` as its read-only state. Everything below asks the root through
+//   `IOVParentData::Get_BRTriggerTransaction`/ `Get_ChangeLogTransaction` with itself as caller; the root's
+//   `TransactionByCaller` may answer another one. `ParentDataAppletChanged` frees the transactions of an applet
+//   that is no longer a root and tells its subtree (`COVParentDataAppletChangedNotification`). The session is the
+//   document's (`IOVOSDocumentForm::Get_Session`); an applet without one fails its construction.
+// - The steps of the construction run in `AfterConstruction` (where the inner objects and the container exist):
+//   traces "+TOVDataAppletForm.Create" ... "-TOVDataAppletForm.AfterConstruction" at level 4, the four toolbar
+//   buttons on a top-most applet (refresh enabled, commit, rollback, view errors disabled; hints 10105-10108 from
+//   the internationalisation service), the role, `TOVDataModule::ConnectTransactions` on the form's own components,
+//   the state-change handler of data sources, the duration text of integer duration fields of tables, the poll
+//   timer, the required classes, the report redirects of proxies and tables.
+// - The link between two applets is two advises on the controllers' connection points keyed by `IOVParentData` (the
+//   parents) and `IOVChildData` (the children); each side keeps the other in its connections list
+//   (`Get_Connections` answers a handle-table id of kind `HandleKindConnections`) with the cookie of its own
+//   advise, -1 while that advise runs. Unadvising removes the entry first. While the parent-closing event runs,
+//   `Get_ParentData` answers Null, so the child sees itself as a root in `ParentDataAppletChanged`. The applet's
+//   inner object calls `CleanUp` before the form closes.
+// - `NotifyChildDataApplet` hands a notification to each child, which passes it on; the three report redirects are
+//   complete.
+
 #include "osframework/OVDataAppletForm_FRM.h"
 
 #include <QtCore/QHash>

@@ -1,3 +1,16 @@
+// A data applet's access checks.
+//
+// - `OVDataAppletForm_FRM_Access.cpp`: the applet's `GetFieldAccess`/`GetClassAccess` (inherited rights)/
+//   `GetDBServiceAccess` ask the document's session (a name becomes its id first; no session raises) and the
+//   `Is...Available` answers are "not 3"; `GetClassesUsed` is built once by `BuildClassesUsedList` (the applet's
+//   and its modules' tables through `GetClassesUsedByForm`) and kept, so tables added later do not count;
+//   `TriggerBusinessRules` commits the root's BR-trigger (refreshed, no progress); `IDIsClass(id, class)` is the
+//   root change-log's `IsA(class, id)`; `RetrieveTableNameFromDataset` falls back to a table's `TableName`;
+//   `EnforcePreferences` hands the precision, unit preference and lock (`IgnoreDisplayUnit`) to each data module
+//   and the precision (and, unless locked, the unit) to each `TOVParamOverrideDialog` on the form. The parameter
+//   override dialog asks for its form's free notification, so an owner freeing the dialog does not free the form
+//   twice.
+
 // The data applet's access checks, classes used, business rules, class
 // tests and preferences.
 

@@ -1,3 +1,23 @@
+// Commit, rollback and refresh of a data applet.
+//
+// - Commit, rollback and refresh (`OVDataAppletForm_FRM_Commit.cpp`): only the root touches its transactions; any
+//   other applet forwards `Commit`, `Rollback` and `Refresh` to the root's `IOVDataAppletForm`. `Commit` is busy
+//   and holds the commit progress bar (cookie `CommitProgressBar`, 0 once released) around the sandbox's commit
+//   with progress (no refresh while `WillClose`); a commit clears dirty, a failed one leaves the state and the
+//   errors. A failed commit while closing does not refresh the sandbox (a refresh starts it anew, without the
+//   edits) and `FormSave` then raises, so the container's save request refuses the close and the form stays open,
+//   dirty. `Rollback` rolls the change-log back, refreshes the sandbox's errors and clears dirty; the Undo button
+//   asks 10109 first ("Yes" only). `Refresh` skips the sandbox while the root is busy. The dirty flag of a tree is
+//   the root's; `SetDirty`/`GetDirty` do nothing / answer false before the form's first show. Button states
+//   (top-most applet, once shown): refresh = (enabled or mode 1) and clean, commit = rollback = enabled and dirty.
+//   The refresh button flashes while the data needs refreshing: one `TTimer` of 1000 ms (owned by the top-most
+//   form), ticks 1-3 show `COVBMP_CMN_NEEDS_REFRESHDATA_1`..`_3`, tick 4 the normal bitmap; freed on a refresh of
+//   the change-log, a dirty root and `BeforeClose`. The close query refuses while `RunningDBServices` is not empty
+//   or the applet is not `Constructed`. Before a commit (rollback) every data source in an edit state posts
+//   (cancels); a data source entering an edit state on a `TOVTable` calls its `NotifyDataChange`.
+//   `ShowTransactionErrors` opens `ViewTransactionErrors` (10101) over the top-level transactions. The proxy
+//   events: below. Messages 10109, 10110 and the three flash bitmaps are in `osframework/resources`.
+
 // The data applet's work with the root's transactions on the user's behalf:
 // commit, rollback and refresh, the dirty state of the tree, the transaction
 // buttons with the flashing refresh button, pending edits of data sources,

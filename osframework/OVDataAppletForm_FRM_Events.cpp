@@ -1,3 +1,26 @@
+// Events and container notifications of a data applet.
+//
+// - Events (`OVDataAppletForm_FRM_Events.cpp`). `ProxyEvent` acts by the transaction it comes from: refresh,
+//   rollback, before-commit and before-rollback events only from the change-log, data changes from the change-log
+//   or BR-trigger, error count, read-only and commit progress from a top-level transaction. The root runs its own
+//   hook, the tree hears the notification (`COVTransaction...Notification`, names in `OVDataAppletForm_FRM.h`); a
+//   before-commit or before-rollback answer is the AND of the applets asked, and a child that refuses keeps the
+//   question from its own children. Nothing raises back into the data layer: an exception is reported through
+//   `HandleSafeCallException`, and one during a before-commit or before-rollback event answers false. A child runs
+//   `ParentDataAppletChanged`, which tells its own children, so the parent-changed notification is not passed on a
+//   second time. View errors is enabled while the top-level transactions have errors; the error dialog opens by
+//   itself only when it becomes enabled and not every error is a warning. `OnUpdatesAvailable` (a module
+//   transaction below the root's change-log) makes the next data change call `TransactionRefreshed`.
+// - Container notifications: a class notification makes the applet need refreshing when the session's
+//   `IsSubClassOf`(used class, notified class) holds for a class of `GetClassesUsed`, not while committing; signal
+//   notifications call `SignalRaised`/`SignalChanged`. Broadcasts: every data applet subscribes to
+//   `COVFindDataAppletChannel` and `COVReconnectChildDataAppletsChannel`, a top-most one also to
+//   `COVRefreshDocumentChannel` (its document's: `Refresh`). The find channel carries [instance GUID, handle-table
+//   id of a `TOVFindAppletCallback`] (the master/detail applets' reply object): the applet with that GUID fills a
+//   live reply of that kind and writes nowhere else. The context keeps the outer children (not the nested ones) as
+//   "ChildDataApplet1", "ChildDataApplet2"...; the first reconnect broadcast attaches those that answer, later ones
+//   do nothing.
+
 // The data applet's events: what the root makes of the data layer's events on
 // its transactions, the notifications that travel down the tree and come from
 // the container, and the broadcasts through which data applets of other

@@ -1,3 +1,21 @@
+// Server services of a data applet.
+//
+// - Server services (`OVDataAppletForm_FRM_Services.cpp`): `StartDBService`/`StartDBServiceWProg` start an
+//   `IOVDBService`; a blocking one or a non-zero `Start` is reported to the completion callback at once, a raising
+//   `Start` is reported with `COVAPIUndefined` and raised again. A running one becomes a `TOVDBServiceInfo` (by
+//   value in `RunningDBServices`, holding the service). The poll timer runs first after 200 ms, then 500 ms longer
+//   each time; each poll reads every service, shows the mean percentage of the services without a progress callback
+//   (an ended one counts 100) and the last running one's text in the applet's progress bar, stops those services
+//   when its Cancel was pressed (2065), releases the bar when none of them is left, calls the progress callbacks,
+//   then removes the ended services and calls their completion callbacks (0 only warnings, 1033 errors in the
+//   service's transaction, 2065 cancelled or ended without a result, `COVAPIUndefined` on an exception or a service
+//   without a transaction; `lastService` when the list is empty). A callback's exception is shown in an "Internal
+//   exception" box and the poll goes on. `CancelDBServices` presses Cancel and polls at once. Callbacks are
+//   `std::function`s. Tests: `DBServicesAppletTest.cpp` (`DBServiceDouble.h`, driven clock; the embedded server's
+//   demo services in a transaction below the BR-trigger); `ov_shot_db_services` (a GoogleTest program, run by hand
+//   under xvfb-run with `QT_QPA_PLATFORM=xcb`) saves the sites applet with two services in its bar as
+//   `OV_SHOT_FILE`.
+
 // The data applet's server services: started, polled on a slowing timer,
 // shown together in the applet's progress bar with its Cancel button, and
 // reported to their callbacks when they end.

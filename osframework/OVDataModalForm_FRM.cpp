@@ -1,3 +1,16 @@
+// TOVDataModalForm.
+//
+// - `TOVDataModalForm` (`OVDataModalForm_FRM`, a `TOVMasterDetailModalForm`): in `AfterConstruction` it asks its
+//   container's `IOVDataSource` for the BR-trigger and change-log (a container that is no data form fails the
+//   construction), makes the data module of `GetDataModuleClass` (none in the base) owned by the form, binds its
+//   own components with `TOVDataModule::ConnectTransactions`, gives data sources `DataSourceStateChange` (a table
+//   whose source starts editing reports a data change at once) and integer duration fields of tables the duration
+//   text, then installs the report redirects of its proxies and tables; traces "+TOVDataModalForm.Create" ...
+//   "-TOVDataModalForm.AfterConstruction". Its inner object `TOVDataModalFormInnerObject` answers `IOVDataSource`:
+//   the two borrowed transactions and a fresh `GetClassesUsedByForm` list on every `Get_ClassesUsed`. The module is
+//   freed in `BeforeDestruction`, before the other components. The form neither commits nor rolls back: its edits
+//   are in the opener's transactions.
+
 #include "osframework/OVDataModalForm_FRM.h"
 
 #include "data/OVDataSet_CMP.h"

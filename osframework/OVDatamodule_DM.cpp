@@ -1,3 +1,27 @@
+// TOVDataModule, the data module base.
+//
+// - `TOVDataModule` (a `TDataModule`, made with `TDataModule::Create<T>(owner)` or `DataModuleClassOf<T>()`; every
+//   class from T up to `TOVDataModule` needs its builder, else `CheckClassResource` fails): the owner is a
+//   contained form whose controller answers `IOVDataSource`. Its own builder sets `OldCreateOrder`, so a derived
+//   module's `OnCreate` runs before the base binds anything. `Construct` then fetches the owner's change-log and
+//   BR-trigger transactions (`ResetTransactions`; an owner without a data source fails the construction) and
+//   `ConnectTransactions` binds only what has nothing yet: transaction components without a parent become children
+//   of the change-log, tables without a transaction work in the BR-trigger, enumeration lookups without a session
+//   take the change-log's; float fields that are no money and have no text handler get `FloatFieldGetText`, integer
+//   data fields of a table whose class field is a duration (`IsDurationTableField` of `OVOSFrameworkUtils_UNT`) get
+//   `DurationFieldGetText` (precision from the field's definition, 2 without one). `AfterConstruction` gives every
+//   proxy and table the redirects of its trace, log and safecall reports (to the owner's trace and event-log
+//   services through `ConvertDBTraceLevel`, and to its `HandleSafeCallException`), a module transaction that can
+//   commit `DoDataChange` (the owning data applet's `SetDirty(true)`), and tables the busy hooks
+//   (`StartLongOperation` only on record 1 of several, off both ends, once until `EndLongOperation`).
+//   `EnforcePreferences` puts the precision into the fields and the texts (`DurationToStr` also the unit, unless it
+//   is "b" or locked). `OpenTables`, `CloseTables` (last component first, each traced at level 3 as name and index,
+//   "Orders3") and `RefreshTables` are virtual; `Free` closes the tables before the transactions go. The owner is
+//   read from `Owner()` each time (no cached pointer): once the owner lets go of the module, `GetContainedForm` is
+//   nil with a level-3 trace line. Server-service components without a transaction work in the BR-trigger and
+//   signals without a session in its session; a module transaction in which a server-service component (its
+//   `Transaction_`) runs without an `OnAfterRefresh` handler gets `DoUpdatesAvailable`.
+
 #include "osframework/OVDatamodule_DM.h"
 
 #include "data/OVAPI_UNT.h"

@@ -1,3 +1,15 @@
+// TOVErrorDialog: the list of a transaction's errors.
+//
+// - `TOVErrorDialog` (a `TOVModalForm`, 504 x 345): the list of a transaction's errors that have a text (a server
+//   error's own text, else the local error's message by `GetResMsg`, or `FmtMsg` with its arguments), image index =
+//   severity (0 warning, 1 error, 2 fatal; the images `COVBMP_CMN_WARNING`, `..._ERROR`, `..._FATAL_ERROR` of
+//   `osframework/resources`, added when the dialog becomes visible), sorted fatal first (stable: equal ones keep
+//   their order), the focused item's text as one bullet of the info-tip coloured detail pane. Its bounds are
+//   written also when it closes by Cancel, its only way to close (`TOVModalForm::WriteBounds`). "Save As..." writes
+//   the page line by line with `sLineBreak`: the caption and the error texts with "<", ">" and "&" escaped, the
+//   severity words from messages 10102-10104 (10101 "Errors" is the callers' caption); a file that cannot be
+//   written raises `EInOutError`, and the dialog stays open.
+
 #include "osframework/OVErrorDialog_FRM.h"
 
 #include <QtCore/QFile>

@@ -1,3 +1,21 @@
+// Classes used by a form, required fields, the transaction error dialog's entry.
+//
+// - `OVOSFrameworkUtils_UNT`: `GetClassesUsedByForm` walks the form's components (data modules recursively) and
+//   adds each table's class, then walks each field name as a path: a segment is a field of the pending class (the
+//   table's when none), "[Class]" makes that class pending, a reference or index field makes its related class
+//   pending; a pending class is added only when a later segment is a real field of it (not "id" or "Count()").
+//   Transient classes are never added; without `byDescendants` a class whose ancestor is listed is skipped and its
+//   listed descendants go (with it the other way round). `GetAllRequiredFields` walks the browser's plug-ins and
+//   their verbs (from 1, overridden verbs skipped), finds each verb's form class in the contained-form class
+//   registry by its `Get_FormClass` id (never a cast of the number) and its data applet class operations
+//   (`FindDataAppletClass`), and answers a sorted list without duplicates of class names, each owning the sorted
+//   list of its field names (`std::unique_ptr<TStringList>`; unknown classes and fields left out).
+//   `RequiredClassID` turns a required-item entry's class (name or number) into an id.
+//
+// - `ViewTransactionErrors` (`OVOSFrameworkUtils_UNT`) makes a `TOVErrorDialog` of the container with the caption
+//   as its name, adds every element of the array (each must answer `IOVReadWriteTransaction`, else `EInvalidCast`
+//   and the dialog goes unshown) and shows it modally; it frees itself when closed.
+
 #include "osframework/OVOSFrameworkUtils_UNT.h"
 
 #include "data/OVAPI_UNT.h"

@@ -1,3 +1,16 @@
+// The main window's menus and commands.
+//
+// - Menus (`OVBrowserFormCommands.cpp`): `RegisterContainedForm`/`UnRegisterContainedForm` add and free a
+//   document's seven items (File > Documents, the title bar's drop-down, Dock, Close, Save, Refresh, Read-Only; Tag
+//   = the cookie, caption = display name made unique with " : 2", ...) after the menus' last separator; a shown
+//   tool that unregisters gives way to its neighbour (the only one closes the explorer bar); a document freed
+//   without closing unregisters in `BeforeDestruction`. The explorer bar is the splitter's left pane (open above
+//   position 0, `ExplorerBarWidth` restores it); its title button shows the selected tool's verb glyph and name.
+//   Full screen keeps flags, geometry, state and both bars. The application-wide event filter is the window's key
+//   preview (F1 shows `HelpContext` through `ShowHelpContext`, the handler of platform/vcl/Help.h; other keys go to
+//   `FormKeyDown`). Title bars use the controls library's `TOVComboButton` and `TOVLabel`. Tools > Macro is hidden
+//   while the macro host is disabled.
+
 // The main window's fixed menus, its per-document items, the explorer bar,
 // full screen and its keys.
 

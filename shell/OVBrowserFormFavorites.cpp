@@ -1,3 +1,11 @@
+// Favorites.
+//
+// - Favorites (`shell/OVBrowserFormFavorites.cpp`, `OVBookmarks_FRM`): fields joined by ";", with ";" and "\"
+//   escaped by "\" (`JoinFavoriteFields`/`SplitFavoriteFields`; older entries read as before), stored as the main
+//   window's "Bookmark_n" properties. Opening waits at most 10 s for the detail to let go of its virtual master.
+//   The Supply Plan keeps the context it took from a virtual master when it lets go (its `MasterConnectionClosing`
+//   returns to the free state only for other masters), so a favorite of one item's plan reopens for that item.
+
 // The main window's favorites: an applet with its outside master's context,
 // its own context and its state, reopened through virtual masters.
 

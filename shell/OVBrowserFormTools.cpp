@@ -1,3 +1,10 @@
+// The Tools menu.
+//
+// - Tools (`shell/OVBrowserFormTools.cpp`, `OVConfigureTools_FRM`): `BuildToolStart` makes an argument list:
+//   parameters split as a shell would, each macro value inside its word; a word that is only "%EXEPARAMS%" becomes
+//   one argument per program parameter, "/UserPassword:" parameters dropped; "%PASSWORD%" leaves the arguments and
+//   reaches the tool as the environment variable "OV_TOOL_PASSWORD".
+
 // The main window's Tools menu and its web update.
 
 #include <QtCore/QCoreApplication>

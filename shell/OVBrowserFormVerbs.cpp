@@ -1,3 +1,14 @@
+// The verbs of the main window.
+//
+// - Verbs (`OVBrowserFormVerbs.cpp`): the first show creates "PlugIn_1" to "PlugIn_<value count>" by ProgID into
+//   `PlugIns` (`TOVPlugInInfos`, `TOVPlugInVerbInfos`), builds File > Modules submenus, View > Explorer Bar and the
+//   named menus (item tag: plug-in index << 16 | verb number - 1), runs the auto-execute verbs, fills the explorer
+//   bar's drop-down. A verb runs on the last loaded plug-in that has it; one access right is cached per verb and
+//   document instance GUID (`VerbAccessRights`, with the required verbs of the verb's form class); it executes into
+//   the chosen document's empty view, a split or new view of a drill-down (the caller's cookie in its view found
+//   through the view's controller id), or the window. Hourglass: `Screen().Cursor()`; document choice: the
+//   framework's `TOVListChoiceForm`; the tips verb runs at start only when a loaded plug-in offers it.
+
 // The main window's plug-ins and verbs: loading the listed plug-ins into verb
 // menus, finding the plug-in of a verb, access rights, and executing verbs
 // into documents, views and the window.

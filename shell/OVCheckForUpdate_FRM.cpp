@@ -1,3 +1,12 @@
+// The update check.
+//
+// - Update check (`shell/OVCheckForUpdate_FRM`, `TOVBrowserForm::MHelpCheckForUpdatesClick`): the version package
+//   comes through the component download from the configured local code base. The updater "Renovel" beside the
+//   program starts at the end of the main window's destruction, only when it is a regular file of the program's
+//   user or root that no one else may write, with the command line's arguments without the logon; the object-server
+//   window adds "AutoLogon" and writes "HostName:", "DatabaseName:", "UserName:" and "UserPassword:" lines to its
+//   standard input through a pipe (`GetUpdateInput`).
+
 #include "shell/OVCheckForUpdate_FRM.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,9 @@
+// The dialog dump hook of the tests.
+//
+// - `OV_TEST_DIALOG_DUMP` (`shell/OVDialogDump_UNT`): a modal-dialog hook answers every dialog with OK (1), adds
+//   its caption, its text (line breaks as "\n") and a line "--" to the file, and saves a picture of its window,
+//   when it has one, as the file's name followed by "-<n>.png".
+
 #include "shell/OVDialogDump_UNT.h"
 
 #include <QtCore/QCoreApplication>

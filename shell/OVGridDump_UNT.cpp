@@ -1,3 +1,12 @@
+// The grid dump hook of the tests.
+//
+// - `OV_TEST_GRID_DUMP` (`shell/OVGridDump_UNT`): an event filter on the application watches the paints of data
+//   grids (`TCustomDBGrid` viewports); after the first paint of a visible grid with an open dataset inside the
+//   contained form with the browser focus (`HasBrowserFocus`: the active applet or one of its sub-applets) it
+//   writes, once per run, the visible columns' titles, then one line per row shown whole (`GridDumpLines`: the
+//   fields' `DisplayText`), cells tab-separated, tabs and line breaks inside a cell as spaces, UTF-8, through
+//   `QSaveFile` (a temporary file renamed: seen whole or not at all).
+
 #include "shell/OVGridDump_UNT.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,12 @@
+// The falling-blocks game's board.
+//
+// - The falling-blocks game's board (`OVKrindleBoard_UNT`): `TOVMosaic::DrawCell` (one bevelled cell of a grid
+//   filling a `QImage`); `TOVBlock` with seven kinds (`TOVTrainBlock` .. `TOVPizzaBlock`, a table of cells per
+//   orientation, made by `TOVBlock::Create`); `TOVBoard` (10 x 20 cells kept column by column, spawn at column 5
+//   row 3, moves, rotations, landing, `RemoveFullRows`; `Redraw` renders into a buffer that becomes `Picture` for
+//   the paint box). `Random`, `FlashRow` (the 250 ms flash of a full row) and `PlaySound` are hooks a test
+//   replaces.
+
 #include "shell/OVKrindleBoard_UNT.h"
 
 #include <QtCore/QCoreApplication>

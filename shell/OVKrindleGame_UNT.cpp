@@ -1,3 +1,14 @@
+// The falling-blocks game.
+//
+// - Game (`OVKrindleGame_UNT`, `OVKrindleForm_FRM`): `TOVGame` runs the board on the form's controls
+//   (`TOVGameControls`, any may be none): new game, a queue of three pieces, every fifth piece 20 ms faster down to
+//   100 ms then a slower restart, `Tick`, the score table, the high score under HKCU "\Software\Temp", shuffled
+//   credits (strings 11100..) with pictures "KRINDLE_PICn", wallpapers "KRINDLE_WPn" with hints (strings 11200..),
+//   keys A S D J L K N P; random numbers, sounds, strings and bitmaps go through `TOVGame::Default*` hooks.
+//   `TOVKrindleForm` (form type 6, its own `TOVContainedFormInnerObject`; the About box's default `GameFormClass`)
+//   lays out toolbar, scores, previews, board, picture and credit text. The pictures and the 27 waves come from
+//   `shell/resources/draw_krindle.py`.
+
 #include "shell/OVKrindleGame_UNT.h"
 
 #include <QtCore/QRandomGenerator>

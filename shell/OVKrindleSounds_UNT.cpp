@@ -1,3 +1,14 @@
+// The game's sounds.
+//
+// - Sounds (`platform/sound/WaveMix`, `OVKrindleSounds_UNT`): `TWaveMix` plays 8/16-bit PCM waves of a module's
+//   "waves" resources (`ov_add_resources(... WAVES ...)`) on four channels through Qt Multimedia (found at
+//   configure time; without it or an output device `SetChannels` raises and nothing plays), loops, flushes, posts
+//   `MM_WOM_DONE` to the window named in `Play`. The output is the module `OVWaveOutput`
+//   (`platform/sound/WaveOutput.cpp`, entry `OVCreateWaveOutput`) beside `libOVOrvane20.so`, loaded and kept at the
+//   first channel opened, so a start loads no audio library. `TOVKrindleSounds` (made at first use, freed by a post
+//   routine) opens the 21 sounds, plays each on its channel and repeats a random tune on channel 3 through its
+//   hidden window.
+
 #include "shell/OVKrindleSounds_UNT.h"
 
 #include <QtCore/QCoreApplication>

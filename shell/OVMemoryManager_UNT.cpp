@@ -1,3 +1,16 @@
+// The memory layer.
+//
+// - `TOVMemoryManager` (`OVMemoryManager_UNT`): the global `operator new` and `delete`, every form
+//   (`OVMemoryOperators.cpp`, a source of `OVQuorvin` itself, so every module binds to it), call `GetMem`/`FreeMem`
+//   over malloc/`posix_memalign`/free; `ReallocMem` has no C++ caller. Counters are relaxed atomics. While tracking
+//   is on, each block's call stack (at most 27 return addresses from `backtrace()`, rendered by
+//   `backtrace_symbols()` when read) is kept in a malloc-stored list behind one mutex and a thread-local guard; a
+//   free searches it linearly from the end, also after tracking went off. C allocations (`malloc`, Qt's own) are
+//   not counted: glibc has no hooks for them. A failed allocation shows "Out of memory. Application will
+//   terminate..." (GUI thread: after giving back a 1 MB reserve, in the localized message box; other threads:
+//   stderr), then `std::bad_alloc` propagates (nothrow forms answer nullptr). `LiveCount()` (blocks handed out less
+//   real frees) is the run time's block count, told to `platform/os/OVHeapStatus_O` (`SetAllocMemCounter`).
+
 #include "shell/OVMemoryManager_UNT.h"
 
 #include <execinfo.h>

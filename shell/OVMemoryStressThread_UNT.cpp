@@ -1,3 +1,13 @@
+// The memory stress thread.
+//
+// - `TOVMemoryStressThread` (`OVMemoryStressThread_UNT`, a `QThread` at lowest priority): started once by `StartUp`
+//   when a parameter after the program is "MemoryStress" (any case), stopped by `ShutDown` (`Stop` asks the loop to
+//   end and waits, running the caption calls it waits for). It allocates 64 KB blocks through a replaceable routine
+//   (`SetAllocator`; default the program's `operator new`) up to a 32 MB target, less 10 MB per `std::bad_alloc`,
+//   else frees one at random; after each step the GUI thread sets `StressCaption` and the caption (a blocking
+//   queued call) to "t(t) = u(u) + c(c) ----- allocated:free" from `mallinfo2()` (the five figures' mapping is in
+//   `StressCaption`).
+
 #include "shell/OVMemoryStressThread_UNT.h"
 
 #include <QtCore/QCoreApplication>

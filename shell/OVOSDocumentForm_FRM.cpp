@@ -1,3 +1,14 @@
+// The object-server document form: the session's event handler.
+//
+// - The document form is the session's `IOVProxyEventHandler` (uncounted): lock requests and releases of its plan
+//   (112, 117) go to the event log as 15802 (flag "true", any case), 15803 or 15804; signal and class events to the
+//   applets (`NotifyContained`); safecall, trace and error lines to the window's handlers; a handler's failure to
+//   `HandleException`, never back into the data layer. The form channels (created, closing) subscribe the session
+//   to the classes its applets answer through `IOVDataSource::Get_ClassesUsed` (declared in `OVOSFramework_TLB`),
+//   left at close or when the document is freed without closing. At the first show a read-write document whose
+//   probe transaction gets only read access turns read-only (broadcast on its channel; the menu ticks it).
+//   `TOVOSDocumentFormInnerObject` answers `IOVOSDocumentForm` (`TOVDocumentFormSlots` forwards `IOVDocumentForm`).
+
 #include "shell/OVOSDocumentForm_FRM.h"
 
 #include <QtCore/QScopeGuard>

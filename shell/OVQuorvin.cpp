@@ -1,3 +1,17 @@
+// The program: its main form, its start and the registry hives.
+//
+// - `OVQuorvin` makes `TOVQuorvinBrowserForm` the main form and runs the loop. The C++ constructor builds only the
+//   controls (menus, explorer-bar splitter, document pages, status bar with progress bar); `AfterConstruction` does
+//   usage mode, the registry lock, the `IOVBrowserForm` inner object and `GBrowserForm`, the profile chooser, the
+//   service manager. The first show logs on (`Logon`), shows the splash, restores the workspace, posts
+//   `WM_OVSTARTUPTIPS` and `WM_OVSTARTUPCOMPLETED` (which releases the construction's lock level). Persistent
+//   properties: under `History\<class>`, as the client area's bounds; a first start (no saved "Width") opens
+//   centred at nine tenths of the primary screen's available area; saved bounds are moved and cut to fit their
+//   screen's (`MainWindowBounds`).
+// - `main` opens both registry hives first, once each, and keeps them open while the program runs. A hive that
+//   cannot be opened ends the start with exit code 1, "The registry cannot be opened." and the hive's message on
+//   standard error (a message box where there is a display); the file is left as it is.
+
 // The program: the application object, the main window, the message loop.
 
 #include <QtCore/QElapsedTimer>

@@ -1,3 +1,12 @@
+// The registry lock.
+//
+// - Registry lock (`OVRegSemaphores_UNT`, on `platform/os`'s `TOVSemaphore`, see its README): waits in steps of a
+//   second; once taken it imports the registry file beside the program in one transaction, only when the file
+//   belongs to the user or root, no one else may write it, and its content (SHA-256, kept as "Imported Registry
+//   File" in the client key) was not imported yet. `TOVRegistryLockNesting` keeps the window's nesting count. The
+//   file also registers the type libraries `LIBID_OVAggregationObject`, `LIBID_OVTests`, `LIBID_OVFramework` (1.0)
+//   under `Software\Classes\TypeLib`, which `LoadRegTypeLib` (platform/registry) looks up at start-up.
+
 #include "shell/OVRegSemaphores_UNT.h"
 
 #include <unistd.h>

@@ -1,3 +1,12 @@
+// Safe-call exceptions: traces and the log.
+//
+// - `HandleSafeCallException` traces silent reports (type 4), logs the others as fatal errors (type 1) with the
+//   call stack after the text; a report that fails again goes only to stderr.
+//   `TOVServerExceptionHandlerInnerObject` (`OVServerExceptionHandler_O`, aggregated right after the registry lock)
+//   answers `IServerExceptionHandler` (`platform/com/ServerExceptionHandler.h`) through the same trap, silent when
+//   `FindClassType` (`platform/com/ClassRegistry.h`: classes by name; the library registers its exception classes)
+//   knows the class and it descends from `EAbort`.
+
 #include "shell/OVServerExceptionHandler_O.h"
 
 #include <cstdio>

@@ -1,3 +1,12 @@
+// The service manager.
+//
+// - Service manager: creates the ProgIDs of "Service_1" to "Service_<value count>" in registration order; once all
+//   exist, answers every interface no other inner object has with the first service that has it; cleans up and
+//   releases them in its `BeforeClose`. Steps whose service is missing (preferences, broadcast) are skipped.
+//   `IOVPreferencesService` (HRESULT methods) is declared in `framework/OVFrameworkServices_TLB.h` with the other
+//   service interfaces. The system information service is `TOVSysInfosInnerObject` (allocation counters and tracked
+//   blocks are the memory layer's).
+
 #include "shell/OVServiceManager_O.h"
 
 #include <cstdio>

@@ -1,3 +1,12 @@
+// The shell's dialogs.
+//
+// - Dialogs (`OVShellDialogs_FRM`): the About box (`TOVAboutForm`; the product's `TOVQuorvinAboutForm`, answered by
+//   `TOVQuorvinBrowserForm::GetAboutFormClass`), splash, close question and view-name dialog are `TOVModalForm`s
+//   contained in their caller (taking and freeing a connection slot of it); the profile chooser is a `TOVStyleForm`
+//   (no controller exists yet when it is asked). `ShowModalAndFree` (`framework/OVModalForm_FRM`) frees a modal
+//   form unless closing released it. The About box reads "Revision.txt" from `ProgramDirectory()`; the hidden word
+//   opens `TOVQuorvinAboutForm::GameFormClass()` (the tests set a double).
+
 #include "shell/OVShellDialogs_FRM.h"
 
 #include <QtCore/QFile>

@@ -1,3 +1,12 @@
+// The macro host.
+//
+// - Macro host (`shell/OVVBA_O`; no macro runtime here): `TOVVBA` runs "<program>.vba" beside the program as one
+//   script module ("Macros") on `TScriptControl` with the scripter service's "Application", created on first run
+//   with "' Macros of <application>"; the Macros dialog `TOVMacrosDialog` lists Subs without arguments (Run, Edit,
+//   Cancel); the editor `TOVMacroEditorForm` is a colour memo with Save. No application object, or a file that
+//   cannot be made or read: disabled, and the main window hides `MToolsMacro` and `MToolsVBASeparator`. The
+//   runtime's activation hook and fallback open flags have no counterpart.
+
 #include "shell/OVVBA_O.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,16 @@
+// Virtual masters of a document.
+//
+// Members of `TOVDocumentForm` behind `IOVDocumentForm` (`OVVirtualMasters.cpp`): each `TOVVirtualMasterInfos`
+// holds the one counted reference to a form controller without a form that aggregates a `TOVDataInnerObject`, under
+// a GUID string compared exactly (11052 for none). A master is deleted only while that reference is the
+// controller's only one (else `EOVVirtualMasterException`, 11051); `DeleteVirtualMasterLater` queues GUIDs (once,
+// in any case) for `MasterDeletionTimer` (1000 ms), which retries the queue from the last entry.
+// `OpenVirtualMasterDetail` takes the document's open applet that `FindContained` finds (by instance or verb GUID),
+// else executes the verb into the document as a detail; the applet gets the virtual-master creation flag, the
+// master, the drill-down context of the navigation service's first row of that verb (none without one) and the
+// context. Destroying the document detaches the details of every master, referenced or not, and lets the masters go
+// without raising.
+
 // The document's virtual masters: masters without a window whose context a
 // caller fills, and the detail applets that follow them.
 

@@ -1,3 +1,9 @@
+// Customer order totals.
+//
+// - Customer order totals (the last step, `demo/DemoCustomerOrders.cpp`): each order's `totalValue` (requested
+//   quantity x sales price of its lines), `totalRevenue` (planned quantity x sales price) and `totalProfit`
+//   (revenue less the planned quantity at the item's standard cost); every third order has `synchronizeShipment`.
+
 #include "orvane/demo/DemoCustomerOrders.h"
 
 #include <map>

@@ -1,3 +1,21 @@
+// The maker of the demo databases and the order of its steps.
+//
+// - Demo data (`orvane/demo/DemoData.h`): `CreateDemoDatabase` makes the database from a small text of its users
+//   and parameters (which clients may not write), then logs on as the administrator and writes the plan through the
+//   client library: one read-write transaction per step (security, bucket series, sites and calendars, resources,
+//   partners, items, sourcing and bills of material, user-defined fields; the orders committed every 20 000; last a
+//   site outside every site group with three warehouses; the privileges after every other step: "Everyone reads",
+//   "Planning edits" with its exception "No costs for planning" for the nested group "Order desk" (clerk and
+//   dispatcher), and the scenario-only "Order desk keeps sites in scenarios"), references that point forwards set
+//   by batches. Bills of material only take parts of a lower level (finished goods, subassemblies, bought parts)
+//   made or bought at the same site. The large demo stocks every warehouse: a warehouse left without warehouse
+//   items gets 40 of its site's items, sent there from their home warehouse, and the warehouses of the site outside
+//   every group 40 items each without a sourcing process (the small demo has bare warehouses). After the plan the
+//   demo gets one scenario, "What-If" (`kScenario`, empty, every user known in it), for the scenario documents.
+//   Then (`MakeOtherScenarios`) the planner's restricted "Planner Trial" with its public child "Planner Trial B",
+//   the clerk's private "Clerk Draft" (when the clerk has a password) and two commits into "What-If" (its first
+//   change made again, so the scenario stays as it was) for its log.
+
 #include "orvane/demo/DemoData.h"
 
 #include <QtCore/QBuffer>

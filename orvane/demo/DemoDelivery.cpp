@@ -1,3 +1,8 @@
+// The demo's data for the delivery analysis.
+//
+// - Demo: the last step gives dependent demand without allocations what its item's supply due by then has left
+//   (supply orders first), then plans each demand order with allocated supply at its latest supply, not before due.
+
 #include "orvane/demo/DemoDelivery.h"
 
 #include <algorithm>

@@ -1,3 +1,18 @@
+// The demo's distribution network.
+//
+// - The distribution network (the last step, `demo/DemoDistribution.cpp`): each warehouse item's own distribution
+//   process gets the warehouse of its `fromWarehouseItemP` as `warehouseSupplyingP` and weight 1; the pair of
+//   warehouses with the most distribution orders (of two sites when there is one) gets a generic process each way
+//   ("GEN-<from>-TO-<to>", with the truck or train between them when there is one), a planning group's process
+//   ("GRP-...") from its supplier into another warehouse of the receiving site, and the first order's item a
+//   process of its own back the other way ("ITM-..."). So the analysis of every item over the horizon shows
+//   processes without orders, orders without a process and both.
+//
+// - Demo: the last step (`MakeDistributionNetwork`, in a file of its own, writing through the step's transaction
+//   and telling the `Writer` each object and id made, so the warehouse orders' ids stay after the last one) gives
+//   the item processes their supplying warehouses and adds generic, group and item processes round the busiest pair
+//   of warehouses, so the small database shows all three link types.
+
 #include "orvane/demo/DemoDistribution.h"
 
 #include <QtCore/QByteArray>

@@ -1,3 +1,12 @@
+// The demo's job automation.
+//
+// - The demo databases keep the planner's "COUNT" ("Demo: Count objects" of "BOItem"), "PROGRESS" ("Demo:
+//   Progress", 500 steps), "ERRORS" ("Demo: Ends with errors"), "ARCHIVE" (stopped), "INTEGRATION" ("Halvresk
+//   Integration Service": arguments 1 to 3 "1", "0", "1", argument 0 an empty row), the shell event "SHELL" and the
+//   group "NIGHTLY" (COUNT, then ERRORS on its success); the triggers "DAILY" (02:00, the group), "WEEKLY" (Monday
+//   and Thursday 06:00: COUNT, ARCHIVE) and "MONTHLY" (the 1st and 31st, 03:00: PROGRESS), all from 2027-01-04. The
+//   large one adds 500 events and 1 000 triggers.
+
 #include "orvane/demo/DemoJobs.h"
 
 #include "orvane/demo/DemoData.h"

@@ -1,3 +1,25 @@
+// The demo's master data: items, families and their views.
+//
+// - Item views in the demo: every warehouse SKU item refers to its SKU item (`SKUItemP`); each family is an item
+//   family with its warehouse item family in the first warehouse of its site (`itemFamilyP`), owned by one
+//   buyer/planner and one planning group, both among its `warehouseItemGroupPV`. A last step (after the site
+//   outside every group, so the plan's ids stay) adds two projects, "PRJ-A" at S01 and "PRJ-B" at S02, with two
+//   project SKU items each ("PX100@S01-W1", "PX200@S01-W2"; "PX100@S02-W1", "ab5005@S02-W1"), SKU items whose codes
+//   start with "AB", "ab" and "Ab" ("AB1001" in family "F0001", owned by another buyer/planner than its family;
+//   "ab2002" in the family "AB-KITS"; "Ab3003" without family) and "XAB4004", which only contains them, each with a
+//   purchasing process; and the sales channels "RETAIL" and "WHOLESALE" with items, a project item and the
+//   "AB-KITS" family among them. The user "clerk" (`kClerk`, may change the plan) has no access to `BOBuyerPlanner`
+//   in the plan and in scenarios (two `BOAccessRight` rows in the fixed data); its password comes from the password
+//   file like the others' (`scripts/run.sh` writes one for it too), but a file without a line for it still makes
+//   the demo (the clerk then cannot log on). `tests/data/DemoDatabase.h` gives it the common password. The user
+//   "dispatcher" (`kDispatcher`, the same way) has no access to `BOPlannedSupplyOrder` in the actual plan (so none
+//   to the planned orders' `status`), full access in scenarios. The last two steps deepen the bills of material to
+//   four levels (at each site the first half of the home subassemblies take one of the second half; the orders of
+//   those items made before get the new line's dependent demand, a `BOSOStepDemandTransaction` at their start) and
+//   add open and confirmed recommendations of actions 1-7 (`BOBaseSONewRcm`, `BODateChangeRcm`,
+//   `BOQuantityChangeRcm`, `BOSOChangeRcm`) and, in the read-only data, the rows 4794-4806 and 4809-4811 of the
+//   last requirements run without values.
+
 // The demo plan's master data: users and groups, buckets, sites and their
 // warehouses, resources, business partners, items and their warehouse items,
 // user-defined fields, privileges and the items' planning details.

@@ -1,3 +1,8 @@
+// The demo's planning constraints for the monitors.
+//
+// - Demo (last step, `MakeMonitorConstraints`): each late planned supply order with steps gets a constraint on its
+//   first step, every third on a component's warehouse item, else on the step's resource.
+
 #include "orvane/demo/DemoMonitors.h"
 
 #include <map>

@@ -1,3 +1,43 @@
+// The demo's supply plan, supply links, allocations and warehouse orders' transactions.
+//
+// - Supply plan in the schema and the demo: the planned supply orders (`BOPlannedSupplyOrder`: purchase,
+//   manufacturing, distribution, substitution) have `status` of value list 150 (1 "Planned" to 4 "Released";
+//   required, default 1; list 201 keeps the same texts for `calculatedStatus`), priorities, quantities done, the
+//   due, planned, actual, requested and target dates, `supplyingTransactionP` and `SOChangeRcmPV` (of
+//   `BOSOChangeRcm` 44 under the virtual `BORecommendation` 722, only `supplyOrderP` so far); purchase orders the
+//   ship-from supplier and the ordering and ERP delivery dates; substitution orders `sourcingProcessP` and
+//   `warehouseItemSubstitutForP`; warehouse orders (`BOWarehouseSupplyOrder`, read-only class) a `comment`. Steps
+//   `BOSOStep` (45) of an order yield `BOSOStepSupplyTransaction`s (723: `isByProduct`, `SOStepP`). A buyer/planner
+//   reaches its items' orders through "warehouseItemPV.orderPV" and their transactions through
+//   "warehouseItemPV.transactionPV". The demo's last step (`SupplyPlan`, after the item views, so the other ids
+//   stay) gives each kind of planned order every status (an order of the neighbouring status takes a missing one),
+//   lateness (none on a quarter; otherwise from two days early to eight days late, the planned end date the due
+//   date plus it), supplying transactions and ship-from suppliers (suppliers are of types 1 to 3), adds
+//   manufacturing orders of the item families, eight substitution orders, a purchase order of each project SKU
+//   item, sixteen steps of manufacturing orders with their transactions (three in four by-products of another item)
+//   and the purchase orders' user-defined fields "Incoterm" and "Buyer note". Its twelve warehouse orders, which
+//   clients may not write, go in as text data after the plan (`EmbeddedServer::AddText`, as the fixed data of a new
+//   database).
+// - Supply links: N-N indexes `BODemandTransaction.supplyOrderPV`, `BOSourcingProcess.supplyOrderPV` and
+//   `BOSupplyOrder.predSupplyOrderPV`/`succSupplyOrderPV` (the server has no paired N-N indexes, so the demo writes
+//   each link in both), and `BOSOStep.SOStepSupplyTransactionPV` beside `supplyTransactionPV`. A step after the
+//   supply plan (`SupplyLinks`, links only, so every id stays) puts each manufacturing order under its sourcing
+//   process, pegs the first 30 customer-order demand transactions to up to two orders of their warehouse item and a
+//   purchase and a distribution order of their site, and gives ten manufacturing orders up to three preceding
+//   orders (other items of the site, due earlier).
+//
+// - Last (`Allocations`, so the other objects keep their ids): an on-hand transaction (type 8) per warehouse item
+//   at the last on-hand update, the dependent demand of the manufacturing orders (`BOSOStepDemandTransaction`, type
+//   2, the components at the order's start; the lines the deeper bills add later bring theirs to the orders made
+//   before) and of the distribution orders (type 6, at the origin), a constraint time fence of two weeks, and firm
+//   allocations (origin 5) of the customer order lines' demands, netted by date from on hand and the supplies
+//   planned by the due date; the rest of a demand stays short (`qtyNotFirmlyAllocated`).
+//
+// - Demo: a last step gives the warehouse orders (read-only data added after the plan) their supply transactions
+//   (type 9, in the same text, their `orderP` the ids the orders take after the highest one made), warehouse demand
+//   orders with demand of type 10, the substitution orders' demand (14) on the items they substitute for, and every
+//   plan warehouse item an `orderQuantityIncrement`, `PVOForecastTimeFence` and `maxLevel`.
+
 // The demo plan's orders: demand and supply orders with their transactions,
 // the supply plan and its links, the allocations and what the inventory
 // projection reads.

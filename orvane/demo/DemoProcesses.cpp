@@ -1,3 +1,11 @@
+// The demo's processes and the report kit.
+//
+// - Demo: a last step (`ReportBom`) adds a report kit at the first site (a per-lot, a negative and an expired
+//   component, a bought part of two parents, bought parts running short); the warehouse orders' supply transactions
+//   are written after every step (`WarehouseOrderTransactions`, their orders' ids after the highest one made). The
+//   "What-If" scenario gets more on hand for the kit's screw and later planned dates for a few customer order
+//   lines.
+
 // The demo plan's sourcing processes: purchasing, manufacturing and
 // distribution processes with their steps, operations and bills of material,
 // setup matrices and the processes' links.

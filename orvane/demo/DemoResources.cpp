@@ -1,3 +1,9 @@
+// The demo's resource re-planning data.
+//
+// - Demo (last step, `MakeResourceReplanningData`): two thirds of the manufacturing orders pegged (0.5 or 1), up to
+//   12 operations on resources with steps get a second potential resource of their site, 3 of them a specialized
+//   operation; 4 steps of each such resource run by them; item distribution processes valid for their item.
+
 #include "orvane/demo/DemoResources.h"
 
 #include <QtCore/QString>

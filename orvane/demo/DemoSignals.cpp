@@ -1,3 +1,9 @@
+// The demo's signals.
+//
+// - The demo databases keep three signals for "planner": "inventory quantity by item below" 30 within a week on the
+//   inventory profile item (raised: both its warehouse items dip under 30), a suspended "co line based on commited
+//   date by item late" (two days, two weeks) on it, and "planning engine run".
+
 #include "orvane/demo/DemoSignals.h"
 
 #include "orvane/demo/DemoData.h"

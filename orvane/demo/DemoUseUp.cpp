@@ -1,3 +1,9 @@
+// The demo's use-up data.
+//
+// - Demo (`MakeUseUpData`): a kettle in two versions sharing its base (the seal also in a teapot), made or bought,
+//   planned by weeks with profiles, one purchase without a process; nine in ten other purchase and distribution
+//   orders name their item's default process of their kind.
+
 #include "orvane/demo/DemoUseUp.h"
 
 #include <map>

@@ -1,3 +1,53 @@
+// Database calls: archives, clones, the text export, the journal, shutdown, the files.
+//
+// Database calls (statuses: 0, -3 a bad handle, -9 no such database or a name outside the rules, -2 a refused file
+// or argument, -5 the server is down, 1040 without an administrator's session). The calls that copy, replace or
+// remove a database or switch its journal (`OASaveDB`, `OASaveDBToAsciiFile`, `OACloneDB`, `OACreateDBFromRDBMS`
+// for its source, `OARestoreDBFromArchive`, `OADestroyDB`, `OAShutdownDB`, `OAShutdownDBEx`, `OAEnableJournal`,
+// `OADisableJournal`) need the caller to hold a session of an administrator on that database (not released; the
+// database may have closed since, so a destroyed database can be restored): embedded, a session of the process;
+// through `orvane-server`, a session logged on over the calling connection itself, never another connection's;
+// otherwise they answer 1040 and change nothing. Clones and copies are made under a temporary name too.
+//
+// - `OASaveDB` writes a consistent copy of the database, users and passwords included, into its archive
+//   `<name>.oda` beside it (the old archive is replaced only once the new one is complete);
+//   `OARestoreDBFromArchive` replaces the database by it (-9 without an archive of the meta's schema). `OACloneDB`
+//   makes a new database with the same objects and users (-9 when the new name is taken or not a database name).
+//   `OACreateDBFromRDBMS`(server, meta, source, tables, name) does the same from the stored database `source` of
+//   the meta's schema; `tables` is not used. `OADestroyDB` removes the database file; its archive stays.
+// - `OASaveDBToAsciiFile` writes every object, into a file of mode 0600 as the database files are, in the text data
+//   format (../README.md) (every stored field, `null` for none, N-N indexes as lists; no passwords,
+//   no scenarios), so `OACreateDBFromAsciiFile` of it gives the same objects. The file must be an absolute path in
+//   an existing folder outside the data folder.
+// - `OAEnableJournal`(server, name, file) appends a line per object and N-N link each commit into the store touched
+//   ("time created|changed|destroyed Class id=N", "time linked|unlinked index master member") to `file`, or to
+//   `<name>.journal` in the data folder when it is empty (a named file must lie outside it; a new journal file gets
+//   mode 0600); the root transactions' flags then have 0x8000 until `OADisableJournal`.
+// - `OAShutdownDB` and `OAShutdownDBEx`(server, name, seconds, forced) send the database's sessions event (3, 114)
+//   with the delay and "1" (forced) or "0", then close the database at once (delay 0), after the delay, or, with
+//   1640995200, once no session is left; meanwhile no session logs on (-9). Restore and destroy send (3, 114) with
+//   0 and "1" first. A closed database's sessions fail from then on; a new logon opens it again.
+// - `OAGetDBMemoryUsage`: bytes of the open database's page cache; 0 when it is not open.
+//
+// - The administration calls that copy, replace or remove a database or switch its journal need an administrator's
+//   session of the caller (`EmbeddedServer::AdministratorLoggedOn`, `Administration::AsAdministrator`): of the
+//   process, or, while a `CallerScope` is set (the `orvane-server` worker serving a connection sets one for its
+//   turn), of that connection only.
+//
+// - `orvane::Administration` saves a database into its archive `<name>.oda` beside it, restores, clones and
+//   destroys databases (`Storage::CopyTo`, SQLite's `VACUUM INTO`), writes the text data format, keeps the journal
+//   (`Database::journal`, called at each commit into the store) and closes databases on a shutdown, a delayed one
+//   on a timer thread of its own. Files a caller names to write must lie outside the data folder.
+//
+// - Database files (their modes and names: ../README.md, "Storage") are
+//   `ORVANE_DATA_DIR/<name>.odb` (without it `$XDG_DATA_HOME/fennmoor-quorvin/databases`, by
+//   `QStandardPaths::GenericDataLocation`). `CreatePrivateFile` makes each 0600 before SQLite opens it (SQLite
+//   gives the journal files the database's mode); new databases and copies are made as `<name>.odb.new` and
+//   published by a link that fails on a taken name (`PublishDatabaseFile`); the demo maker keeps its database
+//   unfinished (`CreateDatabaseFromText(..., finish = false)`, `FinishDatabase`, `DiscardDatabase`). A database
+//   closes when the last session on it ends (`EmbeddedServer::CloseIfUnused`, called when a handle that holds a
+//   session is released) and at a normal exit (`~EmbeddedServer`).
+
 #include "orvane/server/Administration.h"
 
 #include <QtCore/QDateTime>

@@ -1,3 +1,16 @@
+// Batches: many objects' values written in one call.
+//
+// `OABatchPrepare` takes a read-write transaction, a class and field names, "id" among them once;
+// `OABatchNewObject` (flag 1, the only one) copies one object's values, its record id in the "id" place;
+// `OABatchSaveRecords` writes them all in one call, each as `OASetValues` would, into objects of the class or of a
+// class below it. An object that is not there or of another class (1007), a value of the wrong type (-2, found
+// already when added), a class or field that may not be changed (1040) or a string too long (-4) leaves that object
+// unwritten and is recorded as an error of the transaction with its record id; the others are written. The save
+// answers 0 or the first such status, with the number not written; the batch is empty afterwards. Nothing reaches
+// the store before the transaction commits.
+//
+// `orvane::Batch` writes through `ReadWriteTransaction::Set`, recording an error per object not written.
+
 #include "orvane/server/Batch.h"
 
 #include <QtCore/QVarLengthArray>

@@ -1,3 +1,60 @@
+// Job automation: events, triggers, their schedule, runs and requests.
+//
+// Events (`BOEvent`, 1700; virtual) are service events (`BOServiceEvent`, 1701: `ServiceName` and their
+// `BOEventParameter` rows, `number` the argument's position and `value` its text), shell events (`BOShellEvent`,
+// 1702: `commandString`) and groups (`BOEventGroup`, 1703: `BOEventStep` rows, each running an event, chained by
+// `BOEventLink`s of `type` 1 "On Success", 2 "On Failure", 3 "On Completion"; step `status` 1 active, 2 passed
+// over). Triggers (`BOEventTrigger`, 1706) name their events in the N-N index `eventPV` (`BOEvent.eventTriggerPV`
+// is its other end) and their days in `BOSelectedDay` rows. Parameters, steps, links, days and runs are owned:
+// destroying an event or a trigger takes them along (a step goes with its group and with the event it runs). Kept
+// by the server alone: `ownerName` (the user who made the event or last wrote its service, command, parameters or
+// steps), `status` (of the last run: 0 "Never Run", 1 "Succeeded", 2 "Failed", 3 "Refused", 4 "Not Executed", 5
+// "Stopped"), `realTimeStatus` (0 "Not Scheduled", 1 "Scheduled", 2 "Running", 3 "Stopped"), the last and next
+// execution dates, `realTimeLastErrors`, a trigger's `realTimeNextExecutionDate`, and `BOEventRun` (1709: the
+// event, the trigger, start, end, status, errors; the last 100 of each event).
+//
+// - Next run (UTC seconds) of a trigger by `repetitionType`: 1 "Once" `startDate`; 2 "Periodic" every `frequency`
+//   seconds from it; 3 "Weekly" on the days selected (1 Sunday .. 7 Saturday) and 4 "Monthly" on the month days
+//   selected (29-31 run on a shorter month's last day, once), both at `startDate`'s time of day and not before it;
+//   none after `endDate` (null or 0: no end). An event's next run is the earliest of its triggers'.
+// - A runner per open database (made at the first logon) ticks every 30 s on the system clock; `SetJobClock` gives
+//   tests a clock of their own, and then only `JobRunner::Tick` moves it. A tick fires each trigger whose next run
+//   has come, once however many it missed (so what was due while the database was closed runs once on opening), for
+//   its events that are neither running nor stopped; a run due while the event runs is dropped. The runner's own
+//   commit of the triggers' new next runs claims the runs: a second server on the file that claimed them first
+//   makes it conflict, and then nothing runs here.
+// - A service event runs as its owner, in a read-write transaction on the actual plan, with its parameters (dates
+//   as UTC seconds text, "" or "0" none; booleans "1"/"0"/"true"/"false"; arrays as ids joined by ";"); it is
+//   committed when the service completes without an error, else rolled back, the errors' texts in
+//   `realTimeLastErrors`. Refused (nothing runs, the message's text in `realTimeLastErrors`): 4630 a service the
+//   server does not have, 4631 a private one, 4632 one the owner may not run (a `BOAccessRight` whose code is the
+//   service's name and access not 1; also `OAGetServiceAccess`), 4633 a value that does not fit its argument, 4634
+//   an empty mandatory argument. An owner who may only read fails with 2079. A group runs its steps one at a time,
+//   by code, each once its links' predecessors have run and their conditions hold; a step whose condition fails is
+//   passed by, and so are the steps after it (a step passed over by its status too). Shell events never run: "Not
+//   Executed".
+// - Requests: `realTimeStart`, `realTimeStop` and `realTimeResume` show what the event accepts now (Start while not
+//   scheduled or scheduled, Stop while scheduled or running, Resume while stopped); writing true there asks for it
+//   once the write reaches the store, and any other value but what stands is refused at the write (4639); Start and
+//   Resume need the writer's right to run the service (4632). Start runs the event at once; Stop stops a run (its
+//   transaction rolled back, "Stopped") and the triggers' runs until Resume, which catches up nothing. A request
+//   rolled back runs nothing, and in a scenario the flags may not be written (1040).
+// - Commits are refused for a private `ServiceName` (4631), a cycle of links in a group (4635), a periodic trigger
+//   without a frequency above 0 (4636), an `endDate` before `startDate` (4637), a selected day outside 1-7 weekly
+//   or 1-31 monthly (4638).
+//
+// - Timings on the demo databases: `bench_job_runner`, bench/README.md.
+//
+// - `NextRun` computes a trigger's schedule; a `JobRunner` per database (`Database::jobs`, made at the first logon)
+//   writes through a session of its own (`Session::server`, whose writes and commits make no requests) in
+//   read-write transactions on the actual plan, its `Tick` on `JobNow` (a clock tests set with `SetJobClock`) or
+//   every 30 s on a thread. Each run works on a thread of its own: a service event runs its `ServiceInstance` as
+//   the owner (`SessionOfUser`) and waits for it outside the server's lock. The transaction calls `CheckJobWrite`
+//   before a client's write of an event (requests), `NoteJobOwner` after it, `CheckJobChanges` among the commit
+//   rules, and `Database::Committed` hands commits into the store to `JobRunner::SeeCommit` (requests, triggers
+//   changed). Index fields may be the other end of an N-N index (`pairOf`), and references may own their object
+//   (`cascade`: `ReadWriteTransaction::Destroy` takes the owned along).
+
 #include "orvane/server/Jobs.h"
 
 #include <QtCore/QDateTime>

@@ -1,3 +1,64 @@
+// Sessions and scenarios: persistent read-write transactions under the actual plan, and their rows.
+//
+// - `OAGetAvailableTransactions` lists "Root" and the database's scenarios in the order they were made.
+// - A persistent start (0x100) or a two-phase one (0x10000) under a session's actual-plan root makes a scenario: a
+//   read-write transaction under the actual plan, kept by name in the database file with its description, flags,
+//   owner and uncommitted changes (written at the end of each call that changes it): it outlives a restart and a
+//   shutdown, and archives and clones hold it (a restore brings back the scenarios the archive holds). It is found
+//   again by `OAFindTransaction`(session, name) (a new handle each time). A passed first phase of a two-phase
+//   commit is not kept: after the database reopens, mode 3 needs mode 2 again. Its flags keep the visibility bits
+//   0x1000 and 0x2000; it is read-write whatever 0x400 says, and writes to it take the scenario's access rights. A
+//   user who may only read (or whom another session's database lock holds off) gets a read-only transaction that is
+//   no scenario (`OAGetStartTransactionError` 2079): nothing is stored or listed. A start with an empty name,
+//   "Root" or a name taken gives no handle (`OAGetStartTransactionError` -2). `OASetDescription` sets a scenario's
+//   description (-2 for other transactions). `OARollback` ends a scenario (its changes go with it, and the
+//   scenarios under it), and so does a successful commit of it (modes 0 and 1: applied, its changes are in its
+//   parent) unless it is two-phase; releasing handles does not.
+// - A persistent start under a scenario's own handle, or under the root of a session on a scenario, makes a child
+//   scenario, which reads its parent and commits (is applied) into it; the file keeps the parent (through the rows
+//   below).
+// - Visibility (kept by the server): a scenario whose flags have 0x1000 is private, 0x2000 restricted (only its
+//   owner edits), otherwise public; its owner and administrators have it all. Other users get no session on a
+//   private one (2091) and only read-only transactions in a session on a restricted one (2079); committing or
+//   rolling back a private or restricted scenario of another answers 1040.
+// - `_DBTransaction` (706) and `_DBTrnOperation` (707) answer the scenarios, read only (`access` 0: writes 1040;
+//   `_DBTransaction` is marked `answersPlanAccess`, so its class access answers 1 to a session that may change the
+//   plan and 0 to a user who may only read, which is what a client asks before running an engine on the plan): a
+//   "Root" object (the actual plan, no parent), one per scenario under its parent (`IsVersion` true, `IsCommitted`
+//   false, `UserName` its owner, `StartDate`, `Description`, `IsPrivate`/`IsProtected` from the flags), and for
+//   each commit with changes into a scenario a committed child (`IsVersion` false, `IsCommitted` true, the
+//   committing transaction's name and user, the date) with one `_DBTrnOperation` per change
+//   ("created|changed|destroyed <class> id=<id>[: fields]", "linked|unlinked <index> <master> <member>") between
+//   "Begin" and "Commit". They lie in the store (`Scenarios::SyncRows` at open and at each create; a database
+//   without an id left goes without them), and a scenario's rows go with it; the text export leaves them out, as it
+//   leaves out the scenarios. Sessions that subscribed to `_DBTransaction` get its class event when a scenario is
+//   made, described, applied or deleted, or a commit into one is logged.
+// - `OACreateSession` with a scenario's name as root gives a session whose root (`OAGetTransactionName` answers the
+//   name) reads the scenario and takes no changes (2079); transactions under it commit into the scenario. A name
+//   that is no scenario gives 2091. Committing the scenario itself (modes 0 and 1) brings its changes into the
+//   database.
+// - Two-phase scenarios: commit mode 2 makes every check of a commit into the database (conflicts, references,
+//   required fields; errors recorded) and writes nothing; mode 3 then commits (-2 without a passed first phase; a
+//   failed second phase keeps the changes). Other transactions answer -2 to both modes.
+// - `OAGetConnectedUsers`(session, withOwn, distinct): the user names of the sessions on the database (on a
+//   scenario's session: of the sessions on that scenario), the calling session's only with `withOwn`, each name
+//   once with `distinct`.
+//
+// - Scenarios are held by name in the database and kept in its file outside the schema (`Storage::SaveScenario`:
+//   tables `_scenarios`, `_scenario_objects` with a row per object of the change set, its values packed as in
+//   memory, and `_scenario_links`), read back when the database opens. A scenario's transaction tracks what its
+//   change set touched (`ReadWriteTransaction::TrackChanges`); the server saves those rows at the end of the call
+//   that changed it (`EmbeddedServer::SaveScenarios`, from the library's `Call` and each service step). A session
+//   on one reads through a `ScenarioView`, whose children commit into the scenario (`Transaction::CommitTarget`).
+//   `Locks` holds database and class locks per read-write transaction and root until the transaction ends, and
+//   sends the lock request and release events (112, 117).
+// - Scenario rows: `Scenarios` keeps `_DBTransaction`/`_DBTrnOperation` objects in the store for "Root", each
+//   scenario (under its parent: a child scenario's transaction has its parent scenario's as parent, and `Load`
+//   takes the parents from these rows) and each commit into a scenario (`LogCommit`, called by `OACommit` with
+//   `Scenarios::ChangeLines`); the classes are read only to clients. `Scenarios::AccessOf` is the visibility the
+//   server keeps (`LogOn`, `OACommit`, `OARollback`); a successful commit of a scenario that is not two-phase ends
+//   it.
+
 #include "orvane/server/Scenarios.h"
 
 #include <QtCore/QDateTime>

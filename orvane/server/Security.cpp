@@ -1,3 +1,47 @@
+// A user's access rights, the security classes and a database's privileges.
+//
+// A user's `BOAccessRight` objects whose code is a class name (in any letter case; "S" and the name for scenarios)
+// limit the access of that class for the user (`Session::classRights`, read at logon): access 1 sets no limit, 2
+// makes it read only, another value denies it; a right never widens the schema's access, and administrators have
+// none. The class access calls (`OAGetClassRootAccess`, `OAGetClassVersionAccess`) answer it and writes follow it
+// (1040); reads are not refused (the client hides what the user may not see). Codes that name no class (verbs) are
+// left to the connection service. The classes marked `security` (`ClassDef::security`, inherited: `SYSDomain` with
+// `SYSUser`, `BOUser` and the other domain classes, `BOAccessRight`, `SYSDomainBelongsTo`, `SYSPrivilege`,
+// `SYSOperArg`) answer read only (0) to anyone but an administrator (`Session::isAdmin`), whatever the schema or
+// the user's rights say, in `Session::ClassAccess`, which every write path goes through; so every create, write,
+// destroy, batch or link of them by another session is refused (1040, error recorded).
+//
+// Privileges, when a database has any, limit every non-administrator further. A `SYSPrivilege` (allow or deny,
+// perhaps an exception of another) holds `SYSPrivArg` rows, each naming an operation argument (`SYSOperArg`, whose
+// `classP` says the domain: `SYSOper`, `SYSUser`, `SYSClass`, `SYSMember` or `SYSTrnKind`), an entry or group
+// (`domainP`) and `isEQ`. A request (operation, user, class, field, kind) matches a privilege when every row
+// matches ("equal": the value is the entry or in a group holding it, through groups of groups; "different": not; a
+// request naming no field matches no member row); among matching privileges, those without a matching exception
+// decide, deny winning; no match denies. The class access is 1 with Get, Set, Add and Del, 0 with Get only, 3
+// without Get; a field without Get answers 3. Writes need their operation (create Add, write and link Set, destroy
+// Del; 1040, error recorded); objects of a class without Get are not found (1007; cursors leave them out); a hidden
+// field reads null and a condition, sort or distinct key on it answers -6; a user allowed no write starts read only
+// (2079). A session reads its privileges at logon and again after any commit that touches a security class. The
+// server keeps the entries they name: a `SYSClass` per class, a `SYSMember` per field, the operations "Get", "Set",
+// "Add" and "Del" with their arguments, the operation groups "Read" and "Write" and the kinds "Actual Plan" and
+// "Scenario" are made when a database is finished or opened without them.
+//
+// - `Privileges::Read` takes a database's `SYSPrivilege`, `SYSPrivArg`, group memberships and domain entries (the
+//   security classes' rows a class at a time, `ReadMany`, the rows of descendant classes one by one); `Allows`
+//   evaluates one request (operation, user, class, member, kind entry ids; an argument over a domain the request
+//   has no value for does not match); `RightsOf` gives a user's `AccessRights` (Get/Set/Add/Del per class, per
+//   field, per actual plan and scenario), looking the operations' and a class's members' entries up once and
+//   keeping one list of matching privileges for all its requests. They are kept in `Session::privileges` at logon
+//   and read again by `Database::Committed` after a commit touching a `security` class; null when the database has
+//   no privilege and for administrators (access is then the schema's and the rights').
+// - They limit, never widen: `Session::ClassAccess`, `MayWrite` per operation (service answers, transient, are left
+//   alone), `MayRead` (no Get: `OAGetObject` null, `OAGetValues` 1007, cursors leave the objects out through a
+//   restriction), `Hides` (the field read as null through a path with a downcast no class passes, `NullPath`;
+//   `OAGetFields` answers access 3). A user allowed no write where its session works starts read only (2079).
+// - `AddSecurityDomains` puts the domain entries straight into the store (each `SYSOper` with one `SYSOperArg` per
+//   domain; a `SYSMember` per own field; what the data has, by name, is kept); the demo's last step asks for them
+//   first (`EmbeddedServer::AddSecurityDomains`) to name them in its privileges, so every earlier id stays.
+
 #include "orvane/server/Security.h"
 
 #include <algorithm>

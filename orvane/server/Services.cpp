@@ -1,3 +1,46 @@
+// The server's services, their instances and runs.
+//
+// The schema's `services` list names the services a database offers (and which are private); the server's routines
+// do the work:
+//
+// - "Demo: Count objects"; arguments: Class (string); blocking: yes; returns: integer; does: the objects of the
+//   class and its descendants the transaction sees; 2080 for an unknown class.
+// - "Demo: Progress"; arguments: Steps (integer), Records (optional array of record ids); blocking: no; returns:
+//   integer; does: Steps steps of 10 ms with "Step i of n", then how many of the records exist.
+// - "Demo: Ends with errors"; blocking: no; does: records error 2082 and completes.
+// - "Demo: Ends without result"; blocking: no; does: ends with status 0, "Nothing to do.".
+// - "Demo: Fails to start"; does: the start answers 2080 (error recorded).
+// - "Demo: Throws"; blocking: no; does: fails: status 2, error 2081, "The service stopped on an internal error: …".
+// - "BR: Generate all buckets" (private); arguments: From, To (date-times), Bucket series (optional record id);
+//   blocking: no; returns: integer; does: replaces the periods (`BOBucketPeriod`) of every calendar and
+//   fixed-duration series, or of the one given (the invalid record id -1 also stands for every series), that meet
+//   [From, To) by periods covering it; answers how many it made.
+// - "Halvresk Integration Service"; arguments: Transfer type (optional integer), Import mode, Lock database, Online
+//   engine behaviour (texts); blocking: no; returns: string; does: the integration itself runs outside this server:
+//   answers its arguments, one "n=value" line each ("0=" empty without a transfer type); an import mode other than
+//   "1" or "2" does not start (2080).
+//
+// - `OACreateServiceInstance(transaction, name, &handle)` makes an instance in the transaction (-2 for a service
+//   the schema does not list). `OAStartService` checks the argument values (`OAArgumentValue`: a scalar `OAField`,
+//   type 13 for none, or an array of 8-byte elements): -2 when one does not fit or a mandatory scalar is missing;
+//   then the service's own check (a refusal is recorded on the transaction). A blocking service has completed when
+//   the call returns; another runs on a thread of its own, taking the server's lock for each step.
+// - `OAGetServiceStatus`: 0 ended without a result (also before the first start and after a kill), 1 running, 2
+//   completed; `OAGetCompletionPercentage`, `OAGetLastCompletionText`; `OAGetServiceReturnValue` (the type's
+//   reserved value until completed). The end sends the session's callback event type 6 with the status as code and
+//   the service name. `OAKillService` returns once the service has ended; releasing a running instance asks it to
+//   stop. `OAGetLockStatusInfo` answers 0 and an empty text for services that take no lock; the requirements engine
+//   first takes its transaction's database lock (`planning::LockDatabase`): 2 while other sessions' locks on its
+//   root are in the way (their users joined by ";"), 3 once held, 1 with error 1041 recorded past the wait
+//   (`planning::SetDatabaseLockWait`, five minutes). Starting a running instance: 2083.
+// - "BR: Generate all buckets", calendar series: `periodType` 1 monthly and 4 quarterly on day `day` of the month,
+//   2 weekly and 3 every two weeks on weekday `day` (0 Sunday), each at `time` seconds after midnight, UTC;
+//   fixed-duration series: periods of `duration` seconds aligned on `startDate`. Manual series are left as they
+//   are.
+// - `ServiceRoutine`s do the work; a non-blocking `ServiceInstance` runs on a thread of its own that holds the
+//   instance and takes the server's lock for each step (`ServiceRun::Locked`); `OAKillService` asks it to stop and
+//   waits outside the lock.
+
 #include "orvane/server/Services.h"
 
 #include <QtCore/QDateTime>

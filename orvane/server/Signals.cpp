@@ -1,3 +1,45 @@
+// Signals: watches on the committed actual plan, their instances, results and readings.
+//
+// - An instance is a `SIGInstance` (182; `signalID` = its record id, `name`, `owner` (the user's name), `interval`,
+//   `state` (580: 1 active, 2 suspended), `raised`, `createdDate`, `arguments` as a JSON array) with a `SIGResult`
+//   (1520; `SIGInstanceP`, `boP`) per object concerned while it is raised; the server alone writes both (clients
+//   read them; `SIGInstance`'s access answers whether the session may make signals: 0 for a user who may only
+//   read). `boP` does not keep its object: destroying an order or an item is not refused for a result, whose object
+//   then reads as null until the next reading. Signals outlive their session: the database's are read when it opens
+//   (the active ones read then), every session of the owner lists them (`OAGetInstanciatedSignals`, one handle per
+//   session) and, once a handle asked for events (`OASetSignalSendEvent`), gets event type 3 code 106 (raised) or
+//   107 (its objects or figure changed while raised, or it lowered) with the signal id as text. A signal is read
+//   each check interval (seconds, 900 when none), after each commit into the store that touched a class it reads
+//   (lateness: orders, warehouse items, parameters; engine runs: parameters; recommendations: recommendations,
+//   parameters; the others: any commit), at `OAEvaluateSignalNow`, and not while suspended (resuming reads nothing
+//   by itself); uncommitted and scenario changes never move it.
+// - `OAInstanciateSignal` refuses (no instance; `OAGetSignalStatus(session)` tells why, `OAFormatMessage` the
+//   text): 4510 an unknown name, 4511 a mandatory argument missing or not of its type, 4512 an object of a class
+//   the type does not take, 4513 a negative horizon, 4514 a priority other than 1-3, 4515 a user who may only read,
+//   4517 a limit source the type does not take, 4518 a bucket type other than 1-4. `OADeleteSignal` answers 4516
+//   for another user's signal.
+//
+// - The demo signals ("Demo: object count above", "Demo: object count below"; arguments Class and Threshold, all
+//   mandatory) count the stored objects of the class, read after commits that touched the class or its descendants.
+//
+// - Reading times on the demo databases (`bench_signals`, bench/README.md): a specific order under a millisecond,
+//   the large plan's largest site group 4-14 s for the projected and valued families, 0.4-5 s for the loads.
+//
+// - The code: the catalogue (`SignalDefs`, a `Kind` per key with its argument layout, the object classes it takes
+//   and how it reads the plan) and the instances, kept per database (`Database::signalInstances`, read from its
+//   `SIGInstance` objects at the first logon) and written straight into the store with their `SIGResult` rows; a
+//   reading runs on a `RootTransaction` of the actual plan and reuses the projection, the resource loads, "Cash
+//   Flow Metrics" and "Capacity Resource Utilization Metrics" (those in a scratch transaction never committed). One
+//   process-wide thread reads them at their check intervals, and `Database::Committed` those that watch a class the
+//   commit touched (`Signal::SeeCommit`) and whose last reading read what the commit changed: a reading notes its
+//   store reads through root transactions (`orvane::ReadSet`, `server/ReadSet.h`, while `NotingReads` sets
+//   `Database::reads`: the objects read, the searches by field, the class extents, the classes read whole, the
+//   links), and a commit touches it when it changes an object read, writes a searched field of an object of the
+//   searched class or adds or destroys one there, adds or destroys an object of an extent's class, changes an
+//   object of a class read whole, or changes links after links were read; a reading without an on-hand update (it
+//   follows the clock), and a signal whose last reading failed, are read after every commit. Events go to the
+//   owner's sessions.
+
 #include "orvane/server/Signals.h"
 
 #include <QtCore/QDateTime>

@@ -1,3 +1,8 @@
+// Actions and action lists.
+//
+// - `ActnList.h` `TAction`/`TActionList` (a QAction per action, the list's handlers first), `ImgList.h`
+//   `TImageList` (QImages with alpha from a mask bitmap or a mask colour, strips split by width, change links).
+
 #include "platform/vcl/ActnList.h"
 
 #include <QtGui/QAction>

@@ -1,3 +1,13 @@
+// Anchors: TAnchors and the anchor layout.
+//
+// - Anchors (`Controls.h`, `Anchors.cpp`): `TAnchors` of the scoped `TAnchorKind` (the chart's axis kinds share the
+//   names), left and top by default. A control without Align keeps the distances of its last `SetBounds` (or
+//   `SetParent`, `SetAnchors`) to its parent's client size then: one far edge moves it, both edges of a direction
+//   stretch it, neither keeps its centre at the same share. `TWinControl` places them after its aligned children,
+//   at every realign; their own placing leaves the kept distances alone, so sizes never drift. A form built in code
+//   takes its design client size before its anchored controls are placed. `TypInfo.h`: `EPropertyError`, the
+//   property that refuses a value.
+
 // Anchors: a control without Align keeps the distances to the parent's edges
 // it had at its last explicit bounds while the parent resizes.
 

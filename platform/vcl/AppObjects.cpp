@@ -1,3 +1,16 @@
+// The application and the screen.
+//
+// - `AppObjects.h`: `TApplication` (`Application()`; Title, MainForm, `Run`, `Terminate`, `ProcessMessages`,
+//   `HandleException`, OnMessage, OnIdle, OnException, Hint with OnHint, set by a highlighted menu item) and
+//   `TScreen` (`Screen()`; Cursor as Qt's override cursor, the forms in creation order, ActiveForm, ActiveControl,
+//   Width, Height). `TApplicationHost` is the QApplication of the program and of the widget tests: its `notify`
+//   hands input events to OnMessage as window messages (`TMsg`: WM_KEYDOWN with Qt's key code, mouse messages with
+//   MK_ flags and the point) that it may swallow, and catches what a handler lets out for `HandleException` (aborts
+//   dropped; without OnException a message box through the modal-dialog hook); posted messages pass OnMessage in
+//   `Messages.cpp`; OnIdle runs when the dispatcher is about to block, and again at once while it answers not done.
+//   Closing the main form terminates; `Terminate` ends only `Run`'s loop. `MessageBeep` is the one beep, heard by a
+//   `TMessageBeepHookScope` in tests.
+
 #include "platform/vcl/AppObjects.h"
 
 #include <QtCore/QAbstractEventDispatcher>

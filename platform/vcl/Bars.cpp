@@ -1,3 +1,11 @@
+// Status bars, progress bars and tool bars.
+//
+// - `Bars.h` `TStatusBar` (painted panels, the last one to the edge, `SimplePanel`, owner-drawn panels),
+//   `TProgressBar` (the position kept in range when the range changes), `TToolBar`/`TToolButton` (QToolButton:
+//   check buttons of one group keep one down, a drop-down's arrow opens its `TPopupMenu`'s QMenu, icons from the
+//   bar's Images, HotImages and DisabledImages as the icon's normal, active and disabled modes; freed menus and
+//   lists are forgotten).
+
 #include "platform/vcl/Bars.h"
 
 #include <QtGui/QMouseEvent>

@@ -1,3 +1,10 @@
+// TBitmap.
+//
+// - `Bitmap.h`: `TBitmap`, an opaque QImage with its own `TCanvas`. The canvas's QPainter lives until the picture
+//   is read (`Image`) or resized (`SetSize` keeps what fits, new pixels white), so what `Image` gives holds all
+//   that was drawn and drawing goes on after it; an empty bitmap's canvas draws nothing. `Transparent` with
+//   `TransparentColor` (clDefault: the bottom-left pixel's) leaves a colour out in `TCanvas::Draw`.
+
 #include "platform/vcl/Bitmap.h"
 
 #include <QtGui/QPainter>

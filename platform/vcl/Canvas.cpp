@@ -1,3 +1,12 @@
+// TCanvas figures.
+//
+// - `Canvas.h` figures: `Pen.Width` (0 draws as 1; wider pens round), `Ellipse`, `Rectangle` and `Polygon` filled
+//   with the brush unless it is clear and outlined inside their bounds (right and bottom excluded); `StretchDraw`
+//   of a source rectangle and `CopyRect` from a canvas that draws on an image (a bitmap's; any other raises
+//   `EInvalidOperation`) draw only the part of the source that lies on the picture, so the rest of the target keeps
+//   its pixels; `CopyMode` `cmSrcCopy` (replaces), `cmSrcPaint` (or), `cmSrcAnd` (and), `cmBlackness`,
+//   `cmWhiteness`.
+
 #include "platform/vcl/Canvas.h"
 
 #include <QtGui/QColor>

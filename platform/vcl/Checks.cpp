@@ -1,3 +1,9 @@
+// Check boxes and radio buttons.
+//
+// - Controls on their Qt widgets: `Checks.h` `TCheckBox` (QCheckBox; State with grayed, a user click steps
+//   unchecked, checked, grayed with `AllowGrayed`) and `TRadioButton` (siblings exclude each other), both raising
+//   OnClick once per real change, by the user or by code.
+
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/Filer.h"
 

@@ -1,3 +1,17 @@
+// TPersistent, TComponent and the class references.
+//
+// - `Classes.h`: `TPersistent` (Assign), `TComponent` (owner frees what it owns, last created first; `Notification`
+//   with opInsert/opRemove reaches the owner and, through it, everything it owns; `FreeNotification` links
+//   components of different owners both ways; Name, Tag, `ComponentState`, `BeginLoading`/`EndLoading` and
+//   `Loaded`; `SetDesigning` marks what the component owns, and what it gets later, as designed;
+//   `MakeComponent<T>`(owner, name) makes a named component, as data modules built in code do), `TCollection` and
+//   `TCollectionItem` (Index, ID, update counting; `Add` holds the Update until the new item is complete).
+//
+// - Class references: `TClassOf<Base, Args...>` is a class descriptor with its virtual constructor
+//   (`TComponentClass::Of<TMyForm>().Create(owner)`); `TClassRegistry` keeps references by name
+//   (`RegisterClass`/`FindClass`/`GetClass` for components). Class tests across modules go by name
+//   (`InheritsFromName`): each module holds its own descriptors.
+
 #include "platform/vcl/Classes.h"
 
 #include <algorithm>

@@ -1,3 +1,9 @@
+// The clipboard.
+//
+// - `Clipbrd.h`: `Clipboard()` over QClipboard: `AsText`, `Image`/`Assign(QImage)`, `HasFormat`,
+//   `AsData`/`SetAsData` of formats from `RegisterClipboardFormat` (from 0xC000, each a MIME type of its own);
+//   CF_TEXT/CF_UNICODETEXT are Qt's text, CF_BITMAP/CF_DIB Qt's image.
+
 #include "platform/vcl/Clipbrd.h"
 
 #include <QtCore/QMimeData>

@@ -1,3 +1,10 @@
+// The one clock of timers and tick counts.
+//
+// - `Clock.h`: one clock for `TTimer` (`ExtCtrls.h`) and `GetTickCount`: real time (a QTimer per timer), or, inside
+//   a test's `TDrivenClockScope`, a clock that stands still until `Step(ms)`, which fires the timers due on the way
+//   in order of their due times (ties: armed first, first) without waiting; running timers move between the clocks
+//   with a full interval.
+
 #include "platform/vcl/Clock.h"
 
 #include <algorithm>

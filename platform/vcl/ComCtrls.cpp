@@ -1,3 +1,9 @@
+// The list view.
+//
+// - `ComCtrls.h` `TListView` (QTreeWidget): columns and headers shown in `vsReport` only, auto-sized columns
+//   stretch, item images from `SmallImages`, `CustomSort`/`AlphaSort` (OnCompare) stable and quiet, OnChange,
+//   OnColumnClick.
+
 #include "platform/vcl/ComCtrls.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>

@@ -1,3 +1,10 @@
+// Group boxes, scroll boxes and splitters.
+//
+// - `Containers.h` `TGroupBox` (`ClientRect` inside the frame), `TScrollBox` (QScrollArea; child controls move into
+//   its scrolled `Client()`, at once through `SetParent`, at the next event-loop pass when made with the box as
+//   parent) and `TSplitter` (sizes the control of its align that touches it, both sides kept at `MinSize`, OnMoved
+//   after a drag).
+
 #include "platform/vcl/Containers.h"
 
 #include <QtCore/QPointer>

@@ -1,3 +1,40 @@
+// TControl: the component side of a QWidget; input and drag and drop.
+//
+// - `Controls.h`: `TControl` is the component side of a QWidget (the same object: `TControlOf<QFrame>` and the
+//   like; `TForm`): geometry, `Align`, `Constraints` (the widget's minimum and maximum size, so the window system
+//   keeps them too), the name as `objectName`. `TWinControl` places its aligned children in `ClientRect` (the
+//   contents rectangle): top, bottom, left, right, then client ones, each group in order of position (the control
+//   being aligned wins a tie), then creation; hidden children take no room. It realigns on resize, child changes
+//   and `SetBounds`. `MakeControl<T>`(owner, parent, name[, bounds]) makes a named control, as forms built in code
+//   do.
+//
+// - Input (`Controls.h`, types in `ControlInput.h`): `TControl` has `OnMouseDown`/`OnMouseMove`/`OnMouseUp`
+//   (`TMouseButton`, `TShiftState` built from Qt's modifiers and buttons, `ssDouble` on the press of a double
+//   click), `OnKeyDown`/`OnKeyPress`/`OnKeyUp` (VK_ codes; a handler that sets the key to 0 takes it) and the
+//   virtual steps behind them, read by an event filter on the widget (and a scroll area's viewport). An event a
+//   child control ignored and Qt passes to its parents is heard by the child alone.
+// - Drag and drop (`Controls.h`): `DragMode`, `BeginDrag(immediate, threshold)`, `OnStartDrag` (a handler may give
+//   its own `TDragObject`; otherwise a `TDragControlObject` of the control, and the drag events name the control as
+//   source), `OnDragOver` with accept and `dsDragEnter`/`dsDragMove`/`dsDragLeave`, `OnDragDrop`, `OnEndDrag` (the
+//   target, or nullptr when refused or cancelled), `GetDragImages` (the first image is the drag's pixmap),
+//   `CancelDrag`, `Dragging`. The drag is Qt's: the drag object travels as its handle-table id under the MIME type
+//   `DragObjectMimeType`; only the innermost control under the pointer answers; drags of other programs go to the
+//   widget's own handling. Tests replace `QDrag::exec` with `TDragExecHookScope` and send the drag events
+//   themselves. The drag object's `GetDragImages` gives the pixmap (the base: the source control's
+//   `GetDragImages`); `GetName` answers the class name. When the drag ends (and the source control still exists)
+//   the platform calls the object's `Finished(target, x, y, accepted)`; the base's, through `EndDragOf`, gives a
+//   refused or cancelled drag's control its `DragCanceled` step and then `DoEndDrag` (`OnEndDrag`) with no target.
+//   The handle-table id is removed when the drag ends, so a stale id finds nothing and every control refuses it
+//   unasked. A start handler's object stays the handler's to free. A control with `SetDragsWithin(true)` is dragged
+//   inside itself without a Qt drag: while its button is held (Qt's implicit grab) its own moves become its drag
+//   events with itself as source, `dsDragLeave` once when the pointer leaves its `DragArea` (virtual, all of it by
+//   default) and `dsDragEnter` when it comes back; the release drops where the last answer accepted (then
+//   `OnEndDrag` with itself as target, then its `MouseUp`; no click follows), anything else cancels, and Escape or
+//   `CancelDrag` cancel with a leave first. A start handler (`DoStartDrag`) that raises `EAbort` refuses the drag,
+//   of either kind, before anything begins (the `EAbort` leaves `BeginDrag` or the mouse event, and the event loop
+//   takes it silently). `CursorPos()` is the screen point of the last mouse event a control got (the platform's
+//   cursor position, also offscreen).
+
 #include "platform/vcl/Controls.h"
 
 #include <QtCore/QCoreApplication>

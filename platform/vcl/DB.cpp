@@ -1,3 +1,39 @@
+// TDataSet: the dataset base.
+//
+// - `DB.h`: `TDataSet` with its states, the buffer window, navigation, bookmarks, editing and their events;
+//   `TField` (the base of every field: name, kind, type, value, texts and their events, lookup settings),
+//   `TFields`, `TFieldDef`/`TFieldDefs`; `EDatabaseError` with `DatabaseError`/`DatabaseErrorFmt` and the
+//   platform's texts. `platform/vcl/DBLinks.h`: `TDataSource`, `TDataLink`, `TFieldDataLink`
+//   (`TField::FocusControl` focuses the widget of each link showing the field), `TBookmarkList`.
+// - A descendant supplies records through the protocol (record buffers it lays out itself, `GetRecord` with
+//   gmCurrent/gmNext/gmPrior, bookmark data and flags, the `Internal...` steps). Field values cross it as
+//   `OleVariant`: `GetFieldData(field, &value)` answers whether there is a value (a null `value` pointer only
+//   asks), `SetFieldData(field, value)` with Null or Empty clears; it calls `field->Validate(value)` for data
+//   fields and sends deFieldChange (which runs the field's OnChange) outside dsCalcFields and dsFilter.
+//
+// - Calculated and lookup fields live in the calculated-field area: the base places each at its `Offset` (a
+//   has-value byte, then `DataSize` bytes, `CalcFieldsSize` in all) in `BindFields`, which refuses a field with no
+//   data size and checks and opens a lookup field's `LookupDataSet`. A descendant keeps that area per record buffer
+//   and reads and writes it with `GetCalcFieldData`/`SetCalcFieldData`. `CalculateFields` (in dsCalcFields) sets
+//   the lookup fields from `LookupDataSet->Lookup` (a key with a null part leaves them null), then runs
+//   OnCalcFields; it runs for every record fetched and after each field change of the record being edited.
+// - `GetFieldList("a;b")`, `FieldValues`/`SetFieldValues` (several names: a variant array). `Locate` and `Lookup`
+//   are virtual; the base walks the records from the first into the spare buffer in a temporary dsCalcFields (no
+//   scroll events, no control updates), so Lookup never moves the dataset and Locate scrolls once to the match
+//   (`Resync(rmExact | rmCenter)`). Text fields match with loCaseInsensitive and loPartialKey; other fields compare
+//   variants; Null matches a null field.
+// - The window: the dataset keeps `BufferCount` buffers (the largest `BufferCount` of its links) plus one spare
+//   that the next record is read into; a link sees `BufferCount` consecutive records of them around the active one
+//   and hears `DataSetScrolled(distance)` when its window moves. `SetActiveRecord` on a link lets a grid paint
+//   every row.
+// - `CompareBookmarks` orders an empty bookmark first and leaves two others to the descendant's
+//   `CompareBookmarkData` (pure virtual: every dataset must order its bookmarks; `TBookmarkList` searches by it).
+// - Destruction: `Free` closes the dataset while it is complete; a descendant's destructor calls
+//   `CloseBeforeDestroy()` for the plain-delete path. Freeing a field of an open dataset closes the dataset.
+// - Its benchmarks: bench/README.md, "bench_dataset_scroll, bench_table_scroll: the
+//   dataset base".
+// - `TDataSet::CreateBlobStream(field, mode)` gives a `TStream` over a blob field's data (none in the base).
+
 #include "platform/vcl/DB.h"
 
 #include "platform/vcl/Streams.h"

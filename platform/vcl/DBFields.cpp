@@ -1,3 +1,15 @@
+// The field classes.
+//
+// - `DBFields.h`: the field classes `GetFieldClass(type)` makes (`TStringField`, `TSmallintField`, `TIntegerField`,
+//   `TWordField`, `TBooleanField`, `TFloatField`, `TCurrencyField`, `TDateField`, `TTimeField`, `TDateTimeField`,
+//   `TMemoField`, `TBlobField`; other types get the plain `TField`). Each gives its Value in one variant type
+//   (VT_BSTR, VT_I4, VT_BOOL, VT_R8, VT_CY, VT_DATE, a byte array), converts for the As... accessors and makes its
+//   display and edit texts under the current FormatSettings (numbers: DisplayFormat/EditFormat through
+//   `FormatFloat`, the platform's number pictures, added to SysUtils.h; dates: DisplayFormat through
+//   `FormatDateTime`). A text or variant that does not convert raises the platform's texts naming the field;
+//   `TField`'s own As... raise "Cannot access field '...' as type ...". `DisplayWidth` (characters a grid column
+//   shows) is the width set or the type's default: a string field's size, a Boolean field's longer text, 10 else.
+
 #include "platform/vcl/DBFields.h"
 
 #include <cmath>

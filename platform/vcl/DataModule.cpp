@@ -1,3 +1,13 @@
+// TDataModule: the non-visual container.
+//
+// - `DataModule.h`: `TDataModule`, the non-visual container of components, made like a form:
+//   `TDataModule::Create<T>` runs the constructors, then `Construct` (the registered builders of the class chain,
+//   ancestors first, as for forms), then `AfterConstruction`; `OnCreate` runs at the end of `Construct` with
+//   `OldCreateOrder`, else in `AfterConstruction` (a raising one fails the construction, which frees the module).
+//   `Free` runs `OnDestroy` (first, or after the virtual `DestroyModule` with `OldCreateOrder`; a raising one goes
+//   to `HandleException`) while the module is complete, then frees its components. `DataModuleClassOf<T>()` is a
+//   class reference (`TDataModuleClass`) whose `Create` makes the whole module.
+
 #include "platform/vcl/DataModule.h"
 
 #include <vector>

@@ -1,3 +1,10 @@
+// Modal dialogs and the input box.
+//
+// - `Dialogs.h`: `RunModalDialog` is the one way a modal dialog is shown; a test installs a hook
+//   (`TModalDialogHookScope`) that answers every modal dialog with a result and sees its caption, text and window,
+//   so no test blocks. `ShowModal` asks the hook again while the form refuses to close. `InputQuery` (caption,
+//   prompt, text) is the input box on `QInputDialog`; the hook gets the dialog as window and may set its text.
+
 #include "platform/vcl/Dialogs.h"
 
 #include <QtCore/QCoreApplication>

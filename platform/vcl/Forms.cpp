@@ -1,3 +1,13 @@
+// TForm: floating and docked forms.
+//
+// - `Forms.h`: `TForm` floats (flags from `BorderStyle`, `bsToolWindow` a tool window) or docks
+//   (`SetParentWidget`); OnShow, OnHide, OnCloseQuery, OnClose with its `TCloseAction`; `Release` frees after the
+//   current handler (posted CM_RELEASE, held back while modal); `ShowModal` runs a local event loop until a modal
+//   result. A close that does not come through `Close` (the title bar, the window system) arrives as WM_SYSCOMMAND
+//   SC_CLOSE first, which an override may swallow; `BorderIcons`, `Position` (centre positions centre on first
+//   show), `ShowHint`, `ClientOrigin`; `FindControlAtPos`/`ControlUnderMouse` give the windowed control at a screen
+//   point.
+
 #include "platform/vcl/Forms.h"
 
 #include <QtCore/QEventLoop>

@@ -1,3 +1,10 @@
+// Colours and MulDiv.
+//
+// - `Graphics.h`: `TColor` values; system colours resolve against the application palette each time (`ColorToRGB`,
+//   `ColorToQColor`); `TSysColorNotifier::SysColorChange` tells of a palette change. `MulDiv` is the platform's
+//   multiply-divide: a 64-bit product rounded to the nearest (halves away from zero), −1 for a zero divisor or a
+//   result beyond 32 bits.
+
 #include "platform/vcl/Graphics.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,23 @@
+// The grids.
+//
+// - Grids: `Grids.h` `TCustomGrid` (a QAbstractScrollArea without frame, so its viewport's coordinates are the
+//   grid's) paints every cell through the virtual `DrawCell` on a `TCanvas` (`Canvas.h`: QPainter with the
+//   platform's pen, brush, font and pixel rules), lines in the gaps, and scrolls by rows and columns; input comes
+//   through the controls' input steps. `TInplaceEdit` (QLineEdit) is a child of the viewport, made by
+//   `CreateEditor` and kept in a QPointer. `TDrawGrid` (OnDrawCell) and `TStringGrid` (texts) sit on it.
+//   `DBGrids.h` `TCustomDBGrid`: `TColumn`s (default ones rebuilt from the visible fields, customized ones the
+//   form's; a field is looked up by name each time; a column without a width set is its field's `DisplayWidth` in
+//   average characters of its font, at least its title, plus 4 pixels of margins, or the grid's default column
+//   width without a field; a title wider than its column is written by `WriteTitle`: cut at its end with an
+//   ellipsis from the left margin, whatever its alignment). The editor takes the field's mask in the mask edit's
+//   letters and gives an emptied mask as an empty text; a typed text that is no value raises where it was typed
+//   (the field keeps its value, the edit stays pending), and an emptied cell of a required field raises "Field
+//   '...' must have a value". The data link's `BufferCount` is the rows that fit, grid rows are buffer rows (the
+//   link's `ActiveRecord` is moved per painted row and put back), the grid's own row never scrolls: keys, clicks
+//   and the vertical bar move the dataset. Only moves the grid makes itself change its current cell (`SelectCell`
+//   answers the others no). `DBCtrls.h` `TPopupDataList` is the lookup list of the grid's editor; like the pick
+//   list it is a window that never takes the focus, and a click on an entry chooses it as Enter does.
+
 #include "platform/vcl/Grids.h"
 
 #include <QtGui/QKeyEvent>

@@ -1,3 +1,9 @@
+// List boxes and combo boxes.
+//
+// - `ListCtrls.h` `TListBox` (QListWidget) and `TComboBox` (QComboBox; csDropDown, csDropDownList,
+//   csOwnerDrawFixed), Items a `TItemStrings` over the widget's rows, owner draw through a delegate that calls
+//   `DrawItem`/`MeasureItem` (OnDrawItem gets a QPainter), user changes only reported.
+
 #include "platform/vcl/ListCtrls.h"
 
 #include <QtGui/QPainter>

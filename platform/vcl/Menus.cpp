@@ -1,3 +1,16 @@
+// Menus on QActions.
+//
+// - `Menus.h`: `TMenuItem` on a QAction (caption, "-" separators, hint as status tip, shortcut, checked with radio
+//   groups, enabled, visible, default in bold, bitmap or `ImageIndex` into the menu's `Images`); sub-items are
+//   inserted, moved and removed at a position and make the action's submenu; opening a submenu clicks its item
+//   first (the platform's way to fill it). Sibling `GroupIndex`es never decrease (`EMenuError`). `TMenu` holds the
+//   root item; `TMainMenu` has a QMenuBar that `TForm::SetMenu` puts above the client area (a contents margin);
+//   `Merge` shows another main menu's top items in the bar, replacing those of the same group index and putting the
+//   others between by index, without moving them; `Unmerge` or freeing the merged menu undoes it.
+//   `TPopupMenu::Popup(x, y)` runs `OnPopup`, then shows the menu without waiting (nothing shows without a visible
+//   item). `TControl::SetPopupMenu` installs an event filter: the widget's context-menu event pops the menu up
+//   (with `AutoPopup`) and sets its `PopupComponent`; a control without a menu leaves the event to its parent.
+
 #include "platform/vcl/Menus.h"
 
 #include <QtGui/QAction>

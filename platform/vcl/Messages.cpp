@@ -1,3 +1,12 @@
+// Window messages: the handle table and posted messages.
+//
+// - `Messages.h`: every window has an id from the handle table (`Handle()`). `PostMessage` queues a custom QEvent
+//   on one queue object on the GUI thread, so messages keep their order and the id is looked up only at delivery (a
+//   window gone by then gets nothing); `SendMessage`/`Perform` call the window's `WndProc` at once. Overrides of
+//   `WndProc` handle their ids and pass the rest on. `AllocateHWnd(method)` makes a hidden window (an id of kind
+//   `HandleKindMessageWindow`, no widget) whose method gets every message sent or posted to it, on the GUI thread;
+//   `DeallocateHWnd` frees it, and messages still queued for it are dropped.
+
 #include "platform/vcl/Messages.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,11 @@
+// The module list and the language modules.
+//
+// - `Resources.h`: the module list. A module registers itself when loaded (`TModuleRegistration`) and leaves when
+//   unloaded; a module handle is an id from the handle table, 0 = none; the program always has one
+//   (`MainInstance`). A language module `<OV_PROGRAM_DIR>/lang/<module>_<language>.rcc` (language from `QLocale()`,
+//   `de_DE` then `de`; built by `ov_add_language_module`) becomes the module's resource module
+//   (`FindResourceHInstance`) and falls back to the module's own table and bitmaps.
+
 #include "platform/vcl/Resources.h"
 
 #include <dlfcn.h>

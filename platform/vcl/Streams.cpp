@@ -1,3 +1,29 @@
+// Streams and the component stream.
+//
+// - `Streams.h`: `TStream` (`ReadBuffer`/`WriteBuffer` raise "Stream read error"/"Stream write error", `Seek` with
+//   `soFromBeginning`/`soFromCurrent`/`soFromEnd`, `CopyFrom`), `TMemoryStream`, `TFileStream` (fmCreate,
+//   fmOpen...; share modes accepted, not enforced; "Cannot create file ..."/"Cannot open file ..." as
+//   `EFCreateError`/ `EFOpenError`), `TStringStream` (UTF-8). `Filer.h`: `TWriter`/`TReader` of the project's own
+//   value stream (a type byte, then the value little-endian; integers in the smallest of 8 to 64 bits; texts UTF-8
+//   with a 32-bit length; lists and sets up to an end marker). A component stream is a signature, the class and
+//   component names and (name, value) pairs: the published properties registered for the class and its ancestors
+//   (`RegisterPublishedProperties`, values as variants, enumerations as identifiers, defaults left out, sub-objects
+//   as "Sub.Name"; a descendant that publishes an ancestor's property again, with another default, takes its place)
+//   and what `TPersistent::DefineProperties` adds (`DefineProperty`, `DefineBinaryProperty`: a 32-bit byte count
+//   and the bytes). `TStream::ReadComponent(nullptr)` makes the registered class the stream names. A wrong, unknown
+//   or missing value raises `EReadError` naming what was expected; lengths are checked against the stream.
+//   `FilerText.h`: the text form of one value as a form's text shows it (`(True, 2, 'it''s', 1.5)`, `[a, b]`,
+//   `{0A}`, suffixes s, c, d for single, currency and date values), written from and read into the value stream.
+//   Children: after its properties' end marker a component stream holds the children that `GetChildren`(proc, root)
+//   gives (root: the component the stream was written for), each a component stream of its own, then an end marker.
+//   `TWinControl` gives its child controls that root owns. Reading makes each child of the registered class with
+//   the root as owner, gives it the component it was nested in through `SetParentComponent` when it `HasParent` (a
+//   control takes it as its parent), names it when the stream names it, then calls its virtual `ReadState` (the
+//   base: `TReader::ReadData`, the properties, then the children; `TReader::Parent` is the component whose children
+//   are read); a child that fails to read is freed again. Children are loaded with the root and get `Loaded` with
+//   it. `SetChildOrder` and `GetParentComponent` complete the protocol; the stream has no inherited components, so
+//   the reader places no child by position.
+
 #include "platform/vcl/Streams.h"
 
 #include <algorithm>

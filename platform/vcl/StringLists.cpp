@@ -1,3 +1,9 @@
+// String lists.
+//
+// - `StringLists.h`: `TStrings` (abstract; Text writes LF and reads CR LF, LF or CR; CommaText and DelimitedText
+//   with the platform's quoting; name=value lines) and `TStringList` (sorted lists, duplicates, case, owned
+//   objects, change events).
+
 #include "platform/vcl/StringLists.h"
 
 #include <utility>

@@ -1,3 +1,11 @@
+// Formatting: TFormatSettings and the conversions.
+//
+// - `SysUtils.h`: `TFormatSettings` built from a QLocale (Qt's "C" locale gives the English (US) set), one current
+//   set per thread (`FormatSettings()`, `TFormatSettingsScope` in tests), connected to OleVariant's locale hooks
+//   when OVOrvane20 loads; FormatDateTime, FloatToStrF/FloatToStr, StrToFloat/StrToInt/StrToDate/StrToTime, Format,
+//   Encode/DecodeDate and Time, DayOfWeek, IsLeapYear with the platform's semantics and error texts;
+//   `AnsiCompareStr` and `AnsiCompareText` collate with QCollator.
+
 #include "platform/vcl/SysUtils.h"
 
 #include <QtCore/QCollator>

@@ -1,3 +1,12 @@
+// TCustomTreeControl, the tree-view common control.
+//
+// - `TCustomTreeControl` (QTreeWidget) stands for the tree-view common control: `TTreeItem`s carry a caller's
+//   `Param` and ask the control (virtual `ItemText`, `ItemImage`, `ItemColors`, `ToolTipText`) when drawn; the
+//   image slot is composed of state image, image and overlay. Expanding (code, button, keys, double click),
+//   selecting (code, click, arrow keys; taking the focus selects nothing) and label editing each have a virtual
+//   veto before and a notice after; `ItemDeleted` hears of every item, children first, before it goes; `HitTest`
+//   gives the platform's flags from the row's geometry; a right press selects nothing. Qt draws no tree lines.
+
 #include "platform/vcl/TreeCtrl.h"
 
 #include <QtGui/QKeyEvent>

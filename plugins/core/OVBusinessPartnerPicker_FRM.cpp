@@ -1,3 +1,12 @@
+// The business partner selector.
+//
+// - `TOVBusinessPartnerPickerForm` (`OVBusinessPartnerPicker_FRM`, `TOVBusinessPartnerPickerDataModule`): four role
+//   groups as one-record lookup sets keyed by the partner class id (the partner levels join on `cls`); the modes
+//   "BPP_MODE_..." are list entries with a `TOVBusinessPartnerPickerViewInfo` each (held by the form, in list
+//   order); a name of no mode is never listed. Without `BOSupplier` in the session the supplier tables get no
+//   fields and filters and the supplier modes are not offered. These three selectors' `GetSelectedCount` answers
+//   the tree's count, as the other selectors do.
+
 #include "plugins/core/OVBusinessPartnerPicker_FRM.h"
 
 #include <QtWidgets/QComboBox>

@@ -1,3 +1,11 @@
+// The colour options object.
+//
+// - `TOVColorOptionsInnerObject` (`OVColorOptions_O`): a list of (name, owned `TOVColorDef`). A colour registered
+//   as following a preference named by a key of the colour preference table takes the table's default and caption
+//   and is read (`GetPreferenceDef`, default as decimal text; empty means the default) and written
+//   (`SetPreference`, decimal text) through the preferences service on every `Get_Color`/`Set_Color`; any other
+//   registration is a private colour, persisted as the integer option of its name.
+
 #include "plugins/core/OVColorOptions_O.h"
 
 #include "platform/com/Exceptions.h"

@@ -1,3 +1,12 @@
+// The colour preference pages.
+//
+// - `OVColorPreferences_FRM`: `TOVColorPreferencesForm` and its lateness, constraint and order pages on
+//   `TOVPreferencesForm`: an owner-drawn multi-select `ColorListBox` of `TOVColorPrefsInfos` entries
+//   (`DrawColorListEntry`: fill, swatch, caption, focus frame, separator), "Change Color" through `TColorDialog`
+//   (shown by `RunModalDialog`, so tests answer the `QColorDialog` with a hook), "Default". The duration edits keep
+//   whole days against `EnforcePreferences` and mark the page only when their value changes (the edit also tells of
+//   text shown anew). The pages' `SetControlsAsReadOnly` has no caller.
+
 #include "plugins/core/OVColorPreferences_FRM.h"
 
 #include <QtGui/QPainter>

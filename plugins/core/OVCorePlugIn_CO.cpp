@@ -1,3 +1,16 @@
+// The core plug-in: its hidden verbs and the editor map.
+//
+// - `TOVCorePlugIn` ("OVCorePlugIn.OVCorePlugIn20", third in the default profile's plug-ins) adds its verbs hidden,
+//   in table order, with no menu path; only the colour preferences page (19) has a caption and hint of its own.
+//   Service verbs 12 and 17: `ExecuteService` finds the container's form controller through the handle table
+//   (`Get_FormControler`) and aggregates a new `TOVHorizonOptionsInnerObject` or `TOVColorOptionsInnerObject`
+//   (`TOVOptionsInnerObject::Create`) into it, so the caller answers `IOVHorizonOptions` or `IOVColorOptions` and
+//   `IOVOptions`; without a form controller the call fails; any other verb number does nothing there.
+// - At initialisation it writes the editor map into the sys-infos store: key `ServiceParametersEditorKeyPrefix`
+//   ("{0AA61069-D56B-11D2-9BE3-00805F4955AC}") + a server service name or "Default", value the editor verb's GUID
+//   as a string variant (keys compared exactly; a later write replaces a value); and registers page
+//   {8C1DCCF2-5876-11D2-9BCE-00805F4955AC} (the store lists a page once).
+
 #include "plugins/core/OVCorePlugIn_CO.h"
 
 #include "platform/com/HandleTable.h"

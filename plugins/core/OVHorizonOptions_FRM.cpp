@@ -1,3 +1,12 @@
+// The horizon options page.
+//
+// - `OVHorizonOptions_FRM`: `TOVHorizonOptionsInnerForm` on `TOVOptionsInnerForm`, its date edits
+//   `TOVHorizonDateTimeEdit` (a `TOVDateTimeEdit` that tells `OnEnter`/`OnExit`; its `SendExit`, sent by
+//   `SaveOptions` to the last focused one, reads text still being typed). `OVColorOptions_FRM`:
+//   `TOVColorOptionsInnerForm` on `TOVPreferencesForm` with `TOVColorItem` entries. Both find their object with
+//   `FindEnclosingOptions<I>` (`OVFindOptions_UNT.h`: the page's controller, then up through `Get_ContainerForm`);
+//   without one the horizon page is disabled, the colour page empty, and saving changes nothing.
+
 #include "plugins/core/OVHorizonOptions_FRM.h"
 
 #include "controls/OVUnitEdit_CMP.h"

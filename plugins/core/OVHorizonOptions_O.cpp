@@ -1,3 +1,13 @@
+// The horizon options object.
+//
+// - `TOVHorizonOptionsInnerObject` (`OVHorizonOptions_O`): mode 0 absolute (start and end cut to whole days), 1
+//   relative (`GetGroupDate` of the current date, then `GetNextGroupDate` quantity times), any other the invalid
+//   date (0). Start and end are cached until a setter that matters, a mode change or `Refresh`; the current date is
+//   the document's `IOVQuorvinDocumentForm::Get_LastOnHandUpdate` (found by `GetDocumentForm`), else `Now`, cached
+//   until `Refresh`. `Get_HasChanged` compares a recomputation with the start and end last handed out, only after a
+//   refresh; `Get_WholeDaysEndDate` asks the intl service's `RoundUpToWholeDays`. `SaveOptions`/`LoadOptions`: the
+//   five "Options_Horizon_*" values (date-times as 8-byte binary values, the options base's form).
+
 #include "plugins/core/OVHorizonOptions_O.h"
 
 #include <algorithm>

@@ -1,3 +1,21 @@
+// The item selector's data module.
+//
+// - `TOVItemPickerDataModule` (a `TOVDataModule`): nineteen read-only tables from one table of specs (class, index,
+//   fetch size, field paths), fields made with `AddFieldByName` once the module's transactions are bound, so a path
+//   the schema lacks fails the construction. The constructor step puts "siteGroupP is Null" on
+//   `SiteFirstLevelTable`; `OVSKUItemWOFamilyTable` puts "WarehouseItemFamilyP is Null" back before each open.
+//   Eight data sources serve as masters when a level is re-pointed (`DistinctSKUItemTable` follows
+//   `MasterItemFamilySource` through "warehouseItemFamilyPV.warehouseSKUItemPV"); the levels of the ten tree
+//   structures read their tables through sources of their own (`<table>LevelSource`). `Views()` is the views table
+//   (name, caption id, structure, view mode, CheckIdMapping); "Site Group/Site/Warehouse/Item Group/Item" has
+//   `ItemGroupItemStructure`, a structure without levels, and `kKeepViewMode`.
+// - The form calls `ApplyFilter` (its step of applying the filter), `ResetBeforeNodeLoad` from the tree's
+//   BeforeNodeLoad, `FilterDataset` from the tree's FilterDataset (setting the tree's CheckIdMapping for child
+//   levels), `AlwaysHasChildren` from GetHasChildren and `SetViewMode` (the grid mode opens the grid table). Item
+//   patterns and project codes are anchored patterns ("ab*" matches codes that start with "ab", either case).
+//   Opening a table at a parent's record id first drops the table's master (`OVWarehouse` may still follow another
+//   site); the channel view's item level does not check id mapping (its table holds the group's items only).
+
 #include "plugins/core/OVItemPickerDataModule_DM.h"
 
 #include "controls/OVCustomTreeView_CMP.h"

@@ -1,3 +1,28 @@
+// The item selector's window.
+//
+// - `TOVItemPickerForm` builds its window in code (filter shrink panel, view combo box, page control with hidden
+//   tabs for the tree picker and the grid picker, the project lookup dialog); `AfterConstruction` does the rest:
+//   class ids from the mapper "TypeStatusMapper" of the main window's `IOVMapperService` (construction fails
+//   without one), the data module (`TDataModule::Create`, owned by the form, freed with its components), the class
+//   images from the plug-in's bitmaps, the views listed by `SetViewVisible` (each view name keys a view info object
+//   attached to its combo box entry; a view whose structure the user may not read is never listed), the glyphs and
+//   the first view. Its required classes leave BOBuyerPlanner and the two item-group classes optional, so a user
+//   who may not read them gets the selector without those views.
+// - Its view change re-applies the filter around the channel view (which shows items of no project and disables
+//   "Specific Project:"; leaving it restores the radio button chosen before, without opening the lookup), sets the
+//   view mode and CheckIdMapping, switches between the tree and the grid page and republishes the context; with no
+//   view left the tree page stays empty. `SetSelectedView` ignores numbers outside the list. The tree's
+//   BeforeNodeLoad/AfterNodeLoad bracket each load busy (the data module resets its tables); FilterDataset hands
+//   child levels to the data module and puts the applied item text back into the edit when another parent loads.
+// - Its `RefreshContext` rebuilds the master context ("IsDragAttempted", one entry per selected node or grid row,
+//   the grid's under the key of the record's class, "SelectedCount", "SelectedView") and notifies the details, on
+//   the tree's selection changes, the grid's record changes on the grid page, view changes and applies on the grid
+//   page. `GetSelectedCount` answers the grid's count on the grid page. `Notified` reads the steering keys (first
+//   non-Null value each). The form keeps the last drag object (the platform leaves a start handler's object to it)
+//   until the next drag or the form goes; the tree picker is freed in `BeforeClose`. `TOVTreeViewPicker` empties
+//   its tree in its destructor, while it still owns it; a going node's record is freed after the tree's deletion
+//   notice.
+
 #include "plugins/core/OVItemPickerForm_FRM.h"
 
 #include <QtWidgets/QComboBox>

@@ -1,3 +1,12 @@
+// The service-parameter editor base.
+//
+// - `TOVParametersForm` (a compound form) needs a container answering `IOVDataSource`; it keeps the container's two
+//   transactions and answers `IOVDataSource` itself with them. Its aggregated `TOVParametersFormInnerObject` owns
+//   the `TOVParameterList` and implements `IOVParametersForm` (HRESULT methods, exceptions become failure codes).
+//   Every read first runs `ReadControls`, every `SetParameter` then runs `WriteControls`; two flags keep either
+//   from running inside the other. `SaveParameters(prefix)` writes the persistent properties prefix + number;
+//   `ParameterOrSaved` gives an editor the handed-in value, else the saved one.
+
 #include "plugins/core/OVParametersForm_FRM.h"
 
 #include "foundation/OVIntegerList_UNT.h"

@@ -1,3 +1,17 @@
+// The selector base.
+//
+// - `TOVPickerAppletForm` (a `TOVDataAppletForm`) declares the twenty selector operations with neutral answers (no
+//   drag, single selection, selector flag true, count 0, view -1; setters and node operations do nothing) and
+//   `IsStructureAvailable` (false without a structure; a `TOVTable` level of an empty class name or of a class
+//   `IsClassAvailable` denies makes it false; other data sets count as lookups). `CreateExtraInnerObjects` adds
+//   `TOVPickerAppletFormInnerObject`, so the controller answers `IOVPickerAppletForm` (end of `OVCorePlugIn_TLB.h`;
+//   safecall, OLE Booleans as `TOleBool`: any non-zero value in, -1 or 0 out). Each method finds the controller's
+//   form: one that is no selector raises `EInvalidCast` ("Invalid class typecast"), which reaches the caller as
+//   `EOleException` with `E_UNEXPECTED`, as do the operations' own exceptions. `MakeDragObject` makes the
+//   `TOVDragObject` of a drag out (the controller as source). `OVPickerApplets_UNT.h` (private to the plug-in)
+//   holds what the selectors share: the class tokens of their trees ("BOSite.Id" and the like), `ValuesOf` and
+//   `NodeAddress` (a master's node addresses), `AddNullCondition`.
+
 #include "plugins/core/OVPickerAppletForm_FRM.h"
 
 #include "data/OVDataSet_CMP.h"

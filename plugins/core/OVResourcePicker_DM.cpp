@@ -1,3 +1,19 @@
+// The resource selector's data module.
+//
+// - `TOVResourcePickerDataModule`: fifteen read-only tables from a table of specs and the two lookup sets
+//   `TransportFromLkpDataSet`/`TransportToLkpDataSet` (one record per warehouse, "ID" its id, "String" the texts
+//   18889 "From" and 18888 "To", filled by `FillWarehouseLookups`). Its twelve structures are built with
+//   `TOVPickerLevelBuilder` (`plugins/core/OVPickerLevelBuilder.h`, shared with the item selector's module: one
+//   `<table>LevelSource` per table); `Views()` lists them in view-number order, four per page. The site levels of
+//   "Resource Group/Site/Resource" and "Resource Group/Site/Warehouse/Storage" show a resource of each site and are
+//   keyed by the site ("siteP", "toWarehouseP.siteP"), so a selected site publishes its site id.
+// - `Reset` (before every node load and view change) closes every table and drops its filter, index, master and
+//   distinct fields, then puts "siteGroupP is Null" back on `SiteFirstLevelTable`; `ApplyCodeFilter` narrows the
+//   production, storage and "From"/"To" transport tables by an anchored code pattern (`TransportTable`, read by the
+//   transport-mode and resource-group views, is not narrowed); `FilterDataset` lists each site of a group's
+//   resources once under the group (condition on "resourceGroupP", distinct "siteP.code" or "toWarehouseP.siteP").
+//   `OpenTables`/`CloseTables` act on the eight tables the trees read.
+
 #include "plugins/core/OVResourcePicker_DM.h"
 
 #include "data/OVDataSet_CMP.h"

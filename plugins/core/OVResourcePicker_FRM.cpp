@@ -1,3 +1,16 @@
+// The resource selector's window.
+//
+// - `TOVResourcePicker` builds its window in code: the filter shrink panel (its state kept by `PropertyManager`, a
+//   `TIniOut`), the pages Production, Storage and Transportation (`PageParts`: sheet, view list, tree), the
+//   production and transport trees loading through `TOVThreadedLoadNode`s. The view lists change view on the user's
+//   choice (`QComboBox::activated`) only. `AddView` takes the mode names ("RP_Mode_..."; an unknown name shows
+//   every page). `GetSelectedCount` answers the shown tree's count. Node operations route by token (hosts'
+//   "BOResource.Id" addresses the tree's "BOProductionResource.Id" nodes); steering is read on the immediate
+//   notification; a drag from any tree leaves the production tree multi-selecting. The transport tree's
+//   has-children answer: warehouses and their "From"/"To" nodes always, a site group with sites or groups below it,
+//   a site with warehouses. `TransportToTable` also reads "fromWarehouseP": the tree finds the level of an added
+//   transport resource among both transport levels by the record's fields.
+
 #include "plugins/core/OVResourcePicker_FRM.h"
 
 #include <QtWidgets/QComboBox>

@@ -1,3 +1,11 @@
+// The service-parameter editors.
+//
+// - Editors: `TOVDefaultServiceParametersForm` (no controls), `TOVIntegrationServiceParametersForm` (lists from the
+//   resource strings whose base ids 590 and 210 pass through the "TypeStatusMapper"; the texts 211–212 and 591–592
+//   live in the common plug-in's string table), `TOVGenerateBucketPeriodsServiceParametersForm` (dates as system
+//   date-time texts, the series as a record id text, −1 for all; the "BOBucketType" table gets the BR-trigger
+//   transaction at the first `WriteControls`).
+
 #include "plugins/core/OVServiceParameters_FRM.h"
 
 #include "controls/OVDBButtonEdit_CMP.h"

@@ -1,3 +1,9 @@
+// The setup class selector.
+//
+// - `TOVSetupClassPicker` (`OVSetupClassPicker_FRM`, `TOVSetupClassPickerDataModule`): setup classes and values; a
+//   selected value also publishes "BOSetupValue.SetupClassP". Steering ("AllowDrag", "NodeDeleted", "NodeAdded",
+//   "NodeLocate") is read on the immediate notification only; an entry that is no [token, id] pair is ignored.
+
 #include "plugins/core/OVSetupClassPicker_FRM.h"
 
 #include "data/OVDataSet_CMP.h"

@@ -1,3 +1,15 @@
+// The site selector's data module.
+//
+// - `TOVSitePickerDataModule` holds four tables (site groups, sites of no group with the condition
+//   `ApplyPickerFilter` puts, all sites, warehouses). `TOVSitePicker` builds the tree picker (loading through a
+//   `TOVThreadedLoadNode`), the view list `SelectionComboBox` (texts 18892-18895, the view numbers 1-4 as item
+//   data) and the four structures over its four data sources; the list runs `SetPickerStructure` on the user's
+//   choice. `RefreshContext` publishes each selected node, "NodeLocateId" after each site (its group, -1 without
+//   one) and "SelectedView"; `Notified` acts on the stable notification only. The view index is the persistent
+//   property "SelectionComboBox_Index" (stored as "User_SelectionComboBox_Index"); a stored index the list no
+//   longer has shows the first view. `SetSelectedView` and a steering "SelectedView" ignore positions outside the
+//   list.
+
 #include "plugins/core/OVSite_DM.h"
 
 #include "data/OVDataSet_CMP.h"

@@ -1,3 +1,13 @@
+// The sourcing process selector.
+//
+// - `TOVSourcingProcessPickerForm` (`OVSourcingProcessPicker_FRM`, module `TOVSourceProcessPickerDataModule`):
+//   eight views over site groups, sites, warehouses and suppliers. View 3 lists purchasing processes through the
+//   link class `BOSourcingProcessWarehouseItem` (one node per linked site, keyed by the process) and, at the top,
+//   those of no warehouse item. The code filter (anchored, either case) acts on the six process tables; every
+//   filter puts back the purchasing conditions of the link and filtered tables. The list's choice applies the
+//   edit's text and publishes; `SetSelectedView` only rebuilds. `LocateNode` reads the record's class through the
+//   type/status mapper (77, 78, 81 choose views 0, 2, 1).
+
 #include "plugins/core/OVSourcingProcessPicker_FRM.h"
 
 #include <QtWidgets/QComboBox>

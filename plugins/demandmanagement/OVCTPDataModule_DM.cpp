@@ -1,3 +1,15 @@
+// The CTP data modules.
+//
+// - `TOVCTPDataModule` (`OVCTPDataModule_DM`) with the twins `TOVFixedQuantityCTPDataModule` and
+//   `TOVFixedDateCTPDataModule` (their differences in a `TOVCTPModuleKind`): the service on `ServiceTransaction`,
+//   the `BOIBCTP` answer and its rows (`IBCTPSelectedPV`), copied into `CTPSelectedMemoryDataset` (ascending id);
+//   freeing the module rolls its transaction back. `TOVCTPForm` (`OVCTPForm_FRM`) with `TOVFixedQuantityCTPForm`
+//   and `TOVFixedDateCTPForm` (a `TOVCTPFormKind` each): seven arguments (-1 for no warehouse or project), the
+//   list, the fulfilment test (fixed date: the requested quantity within 1e-9), and the context
+//   "BOWarehouseItem.Id", "BODemandOrder.Id", "AlternativeServiceTransactionInterface" for the Supply Network
+//   detail (verb {0F479891-98B6-11D1-B5FC-00805F4905F0}, drill-down number 9); with that detail open a proposal
+//   change or a drill into it runs the service again for the proposal's warehouse and keeps the list.
+
 #include "plugins/demandmanagement/OVCTPDataModule_DM.h"
 
 #include "data/OVDataSet_CMP_Services.h"

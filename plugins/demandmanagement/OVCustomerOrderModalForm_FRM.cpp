@@ -1,3 +1,11 @@
+// The customer order dialog.
+//
+// - `TOVCustomerOrderModalForm` (`OVCustomerOrderModalForm_FRM`, verb {AC9F67D4-D593-11D2-BCFA-00805F53AE3F}): a
+//   read-only stay-on-top data modal form over `BOCustomerOrder` (code, sell-to customer, site, synchronized
+//   shipment, line count, totals), first centred at 324 x 335, then where the user left it; on each settled
+//   notification it shows the order of its master's one "BOCustomerOrder.Id", nothing for none, two or an unknown
+//   id.
+
 #include "plugins/demandmanagement/OVCustomerOrderModalForm_FRM.h"
 
 #include "controls/OVDBCheckBox_CMP.h"

@@ -1,3 +1,29 @@
+// The forecast and customer order line grids and the parts they share.
+//
+// - `TOVForecastGridForm` (`OVForecastGrid_FRM`, page 0) and `TOVCOLineGridForm` (`OVCOLineGrid_FRM`, page 1), with
+//   `OVDemandGridParts` (tables from field-path tables a schema may lack, the grid with tinted columns, cell
+//   lookups over read-only tables with `TIniOut` positions, read-only presentation, code conditions, published row
+//   keys). On the settled notification each rebuilds its filter (`TOVDemandFilterValues` of the base: equal bounds
+//   give one equality, the lateness lower bound alone also a not-null condition; lines filter committed date,
+//   requested date, committed-date lateness, ship-to customer, order and a status OR group, no ticked status
+//   matching no line), drops its master link on "DDC_MasterConnectionClosing", selects all on its index, takes the
+//   drill-down mode (warehouse item by "orderPV" on `dueDate` for "ConstraintMode" 1 and 2, else `actualDate`,
+//   [StartDate, EndDate); supply transaction by "demandOrderPV", Insert and Delete refused until the master
+//   connection closes; demand transaction id), opens its tables (`ApplyBuyerPlannerLink`: a buyer/planner code
+//   links "warehouseItemPV.orderPV", none drops only a buyer/planner link) and publishes its row keys once at the
+//   end.
+// - Forecasts are added (question 13673 on the actual plan; site, warehouse and item chosen only while inserting),
+//   duplicated and edited. Lines too: each table state sets the button and read-only flag of the item, customer,
+//   order, date and quantity columns; on a "KTV" schema the current line's status decides Committed Date, Quantity,
+//   Status (a pick list of the texts of 2, 3 and 5, set back through the value list) and Priority. Cell buttons
+//   open lookups over sites, warehouses (of the line's site, or all and then the site from the warehouse),
+//   stock-keeping items (of the line's warehouse, its site's warehouses, or all, bringing what the line lacks),
+//   customers and orders, or the date dialog; a site or warehouse other than the line's clears what depends on it.
+//   Browsing, the Order Code button drills down into the Customer Orders verb (context 107) once, then activates
+//   that detail. Duplicate copies all but the code, status, consumption type, unit and descriptions, after question
+//   13673 on the actual plan; a new line's due date is today while its column shows. A post the server refuses
+//   shows its reason once, then aborts and stays in edit.
+
 #include "plugins/demandmanagement/OVDemandGridParts.h"
 
 #include <cmath>

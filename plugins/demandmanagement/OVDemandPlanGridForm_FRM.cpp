@@ -1,3 +1,13 @@
+// The Demand Plan's grid base.
+//
+// - `TOVDemandPlanGridForm` (`OVDemandPlanGridForm_FRM`): `GridIndex`; the column chooser (layout in the class
+//   context); select all and the navigator's multi-row delete (BeforeAction runs the table's BeforeDelete once and
+//   takes the table's four handlers off; OnClick deletes the other selected rows, or all through `DeleteAll` when
+//   every row is selected, in one commit, and puts the handlers back; a selected row whose delete fails stays, the
+//   others are committed and a warning says how many stayed); the question 13674 on the actual plan; one busy level
+//   for dataset events; `AddAndCondition`/`AddOrCondition`/`SetMasterLink`; the container notification
+//   {15B08195-8BCC-11D3-BAF6-0008C760B027} that closes the grid's tables.
+
 #include "plugins/demandmanagement/OVDemandPlanGridForm_FRM.h"
 
 #include <QtCore/QScopedValueRollback>

@@ -1,3 +1,17 @@
+// The Demand Plan frame.
+//
+// - `TOVDemandPlanForm` (`OVDemandPlan_FRM`): the filter panel (three sub-pages, nine lookups over read-only
+//   tables, the status lists from the enumerated fields `BOSupplyOrder.calculatedStatus` and
+//   `BOCustomerOrderLine.status`, the 30 x 7 table of which page uses which filter control) above seven tab pages,
+//   each a `TOVAppletHostPanel`. A tab shows when the browser allows its verb in the document and the session knows
+//   its class. Its context to the active grid: the outside master's entries or "DDC_MasterConnectionClosing", the
+//   drill-down mode key, then "RefreshFilterFields" and the filter keys of the visible groups when the page's
+//   criteria changed; every page's criteria count as changed at creation, so a grid takes them on its first
+//   connection. Drill-down by class type 10, 17, 45, 48, 49 hides tabs and chooses the page on the outside master's
+//   settled notification; when that master goes away the hidden tabs of pages with a grid come back with the filter
+//   panel. Unlinking from its own grids on a page change is not taken for a master going away. The class context
+//   keeps "COVSelectedGridIndex" and "COVSelectedSubFilterPage".
+
 #include "plugins/demandmanagement/OVDemandPlan_FRM.h"
 
 #include <QtCore/QDate>

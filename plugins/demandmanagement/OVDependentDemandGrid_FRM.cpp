@@ -1,3 +1,15 @@
+// The dependent demand grids.
+//
+// - `TOVProductionDepGridForm`, `TOVDistributionDepGridForm`, `TOVSubstitutionDepGridForm`
+//   (`OVDependentDemandGrid_FRM`, pages 2, 3 and 6): one `TOVDependentDemandGridForm` over
+//   `BOSOStepDemandTransaction` and a `TOVDependentDemandKind` each (transaction type 2, 6, 15 mapped to the stored
+//   2, 6, 14, always the filter's first condition; columns, chooser caption, master class). Read-only row-select
+//   grids; filters: the codes, the supply order code, the supply-order status OR group (no tick matches nothing),
+//   the due dates; drill-down by warehouse item ("transactionPV", `dueDate` when "ConstraintMode" maps back to 1,
+//   else `actualDate`), supply transaction, demand transaction id, SO step and supply order (a missing id closes
+//   only the demand table); a failing mode closes the tables. They publish "BOSupplyOrder.Id", "BOWarehouseItem.Id"
+//   and "BODemandTransaction.Id".
+
 #include "plugins/demandmanagement/OVDependentDemandGrid_FRM.h"
 
 #include <QtCore/QScopedValueRollback>

@@ -1,3 +1,11 @@
+// The detailed ATP page.
+//
+// - `TOVDetailedATPForm` (`OVDetailedATPForm_FRM`): item and project criteria, the core plug-in's horizon options
+//   (service verb and page embedded in `HorizonOptionsPanel`), the server service "Detailed ATP" started with
+//   `StartDBService` on `DetailedATPServiceTransaction` (cannot commit; rolled back when the page closes). One run
+//   at a time; a failed or cancelled run leaves the empty matrix. Copy puts the matrix on the clipboard as tab
+//   text.
+
 #include "plugins/demandmanagement/OVDetailedATPForm_FRM.h"
 
 #include <cmath>

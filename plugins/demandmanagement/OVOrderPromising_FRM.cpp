@@ -1,3 +1,12 @@
+// The Order Promising applet.
+//
+// - `TOVOrderPromisingForm` (`OVOrderPromising_FRM`): a data applet, a `TOVPageControl` of four tab sheets with
+//   their `TOVAppletHostPanel`s. A tab shows when the page's answer classes are in the schema and the browser
+//   allows the page's verb; a page's applet is made through `IOVBrowserForm::ExecuteVerb` the first time its page
+//   is selected, and the host makes itself its master (`SetMaster`, notify at once). A page whose verb or
+//   `SetMaster` fails is not kept, so its next selection sets it up again. The selected page is kept per user
+//   ("OrderPromisingSelectedPage"; past the last page: the last; a hidden page: the first shown one).
+
 #include "plugins/demandmanagement/OVOrderPromising_FRM.h"
 
 #include "controls/OVAppletHostPanel_CMP.h"

@@ -1,3 +1,11 @@
+// ATP buckets of one warehouse.
+//
+// - `OVOrderPromising_O`: `TOVATPBucketInfo`/`TOVATPBucketCollection` (days of one warehouse; the running total
+//   skips unconstrained days), `TOVATPInfo`/`TOVATPCollection` (warehouses, laid out in three `TOVMatrixGrid`s:
+//   dates, warehouse ATP/Cumul. pairs, totals; days 0 everywhere are dropped, but the last data row stays so the
+//   two title rows stay fixed; a warehouse with fewer days than the first shows empty cells); `FillATPCollection`
+//   turns each warehouse's answer rows into one bucket a day.
+
 #include "plugins/demandmanagement/OVOrderPromising_O.h"
 
 #include <algorithm>

@@ -1,3 +1,12 @@
+// The reservation grid.
+//
+// - `TOVReservationGridForm` (`OVReservationGrid_FRM`, page 5): reservations with their class texts (value list
+//   700) and consumption type texts; the finite flags show only for CTP reservations (class 768). Only the
+//   non-empty codes of site, warehouse, item and project filter; a bucketed drill-down lists the item's
+//   reservations without a date condition. The navigator's Delete deletes the selected rows with one commit (its
+//   own delete waits with AutoCommit off); a read-only applet hides the navigator and refuses deletes. The sorter
+//   is bound to the grid.
+
 #include "plugins/demandmanagement/OVReservationGrid_FRM.h"
 
 #include "charts/OVReportDBGrid_CMP.h"

@@ -1,3 +1,13 @@
+// The warehouse order grid.
+//
+// - `TOVWarehouseOrderGridForm` (`OVWarehouseOrderGrid_FRM`, page 4): warehouse demand orders, read-only, filtered
+//   by the codes (the site on the item's site), the due dates and the lateness as the lines are; drill-down by
+//   warehouse item ("orderPV", `dueDate` for "ConstraintMode" 1 and 2), supply transaction ("demandOrderPV") and
+//   demand transaction id; every `OpenGridTables` opens the drill-down master too, so a mode key without its id
+//   shows what the filter and the master's first record allow. Lateness and its increase show as durations;
+//   user-defined fields are appended; it publishes "BOWarehouseItem.Id", "BODemandTransaction.Id",
+//   "BOWarehouseDemandOrder.Id" and "BODemandOrder.Id".
+
 #include "plugins/demandmanagement/OVWarehouseOrderGrid_FRM.h"
 
 #include <QtCore/QScopedValueRollback>

@@ -1,3 +1,10 @@
+// The Capacity Resource Detail applet's data module.
+//
+// - `TOVCapacityResourceDataModule` (`OVCapacityResourceDatamodule_DM`) holds the tables, the linked-unit and
+//   linked-category id lists, the linked, default costing and default storage marks and the new-record keys;
+//   `OpenCapacityTables`/`CloseCapacityTables` handle the dependent tables together. Opening a table reports no
+//   record change, so the applet refills the lists and re-evaluates the selections after it opened them.
+
 #include "plugins/supplymanagement/OVCapacityResourceDatamodule_DM.h"
 
 #include "data/OVAPI_UNT.h"

@@ -1,3 +1,9 @@
+// TOVContextCompare, a shared library of its own.
+//
+// - `TOVContextCompare` is the shared library `OVContextCompare` of its own, so the applets of other plug-ins link
+//   the one unit. `Context` is a `TOVContextInfo`, `Keys` a string list; values compare as texts without regard to
+//   case.
+
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 
 #include "platform/com/Exceptions.h"

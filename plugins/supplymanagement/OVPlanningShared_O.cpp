@@ -1,3 +1,8 @@
+// Item objects of the check lists.
+//
+// - `TOVChangeRcmActionData` and `TOVClassTypeData` (the check lists' item objects) live in `OVPlanningShared_O`,
+//   the library other plug-ins link.
+
 #include "plugins/supplymanagement/OVPlanningShared_O.h"
 
 #include <QtWidgets/QApplication>

@@ -1,3 +1,21 @@
+// The Supply Recommendations' data module.
+//
+// - `TOVRecommendationsDM` (a `TOVDataModule`) holds the three recommendation tables (`SOChangeRcmTbl_` over
+//   `BOSOChangeRcm`, `BaseSONewRcmTbl_` over `BOBaseSONewRcm`, `OtherRcmTbl_` over `BORecommendation` narrowed on
+//   every open to classes 126, 180 and 124 by an OR sub-tree joined with AND), the filter lookup tables, the
+//   enumeration lookups of action, status and class texts (value list 700 for classes) and the switch between
+//   standalone mode and the change recommendations of one supply order (`SupplyOrderTbl_` as master through
+//   "SOChangeRcmPV"). Fields come from spec tables in column order; calculated and lookup fields (`excessQty`,
+//   `Calc_CanEditStatus`, `lkp_status`, `calculated_Transaction`, `calculated_transactionCode`) take their places
+//   among them. The spec tables sit in a named namespace, as the plug-in is built in unity batches.
+// - Rows can neither be inserted nor deleted (silent abort). The status field shows the value list's text; the
+//   texts of messages 12441 "Manually Apply" and 12442 "Reject" set 3 and 4, anything else changes nothing.
+//   `TryOpeningDataSets`/`TryClosingDataSets` append "\r(in TryOpeningDataSets, DataSet.Name= '<name>')" to a
+//   failure's message and raise it again; the tables after it are left alone. `Show_RecommendationsBySupplyOrder`
+//   raises `EInvalidId` for the invalid id and for an id the supply order table does not reach (the library does
+//   not move for such an id, so the module checks where it stands). The busy state of an opening comes from the
+//   tables' remote-operation handlers that `TOVDataModule` binds.
+
 #include "plugins/supplymanagement/OVRecommendations_DM.h"
 
 #include "data/OVAPI_UNT.h"

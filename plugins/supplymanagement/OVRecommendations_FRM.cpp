@@ -1,3 +1,16 @@
+// The Supply Recommendations applet.
+//
+// - `TOVRecommendationsForm` (verb {11E053DF-0ACB-11D2-B712-006008058B23}) owns one `TOVRecommendationsDM`; three
+//   tabs (changes, new orders, others), each with a header panel (Post/Cancel navigator), a `TOVReportDBGrid` with
+//   its sorter, pop-up menu and column chooser. `_FRM.cpp`: layout, status column (pick list 12441/12442, button
+//   and read-only drawing only on rows that may change), read-only modes (`ApplyReadOnlyMode`, "SimulateReadOnly",
+//   class/field rights on class 44), published context (the New Orders tab publishes "BOSupplyTransaction.Type"
+//   from the transaction's `type`), drill-down from a supply order ("SOChangeRcmPV", class 48), class context
+//   (shrink state, filter page, three column layouts). `_FRM_Filter.cpp`: the four filter pages, lookups, ordered
+//   bounds and `ApplyFilterCriteria`. `_FRM_Runs.cpp`: `SelectAllRecords` and `ConfirmSelectedRecommendations`
+//   (worker cursor over the same filter/index/master, one `OABatchPrepare`/`OABatchNewObject`/`OABatchSaveRecords`,
+//   progress every N div 20 rows, its share count given to `TOVBatchProgress`).
+
 #include "plugins/supplymanagement/OVRecommendations_FRM.h"
 
 #include <QtCore/QElapsedTimer>

@@ -1,3 +1,10 @@
+// The Resource Detail applet's data module.
+//
+// - `TOVResourceDataModule`: the Resource Detail applet's 22 tables from one spec list (class, read-only, cache,
+//   master source, index, fields with read-only/required/duration marks); duration fields carry tag 1 and the
+//   module's text handlers (unit and precision reset to Auto and 2 by `OpenTables`). Setup value and transition
+//   override posts and deletes commit their transaction at once.
+
 #include "plugins/supplymanagement/OVResourceDatamodule_DM.h"
 
 #include <cmath>

@@ -1,3 +1,12 @@
+// The Resource Group applet.
+//
+// - `TOVResourceGroupForm`: one group on `ResourceGroupTable`; adds, deletes (resources and sub-groups moved up to
+//   the group's parent, `COVAPIInvalidRecordID` for a top-level group, each move walked through a fresh
+//   `MoveResourceTable`/`MoveResourceGroupTable` cursor) and moves the group through `TOVModalResourceGroupPicker`.
+//   Both details take the selector from the container notification "{75220004-BC44-11D2-BCF3-00805F53AE3F}" and
+//   report `NodeAdded`, `NodeMoved` and `NodeDeleted` to it; until the Resources applet hosts them their tests are
+//   the host.
+
 #include "plugins/supplymanagement/OVResourceGroupForm_FRM.h"
 
 #include <QtCore/QEvent>

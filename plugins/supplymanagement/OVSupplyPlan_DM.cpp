@@ -1,3 +1,24 @@
+// The Supply Plan's data module: the order tables, the owner it serves, released orders.
+//
+// - `TOVSupplyPlanDM` (a `TOVDataModule`) holds the six order tables of the grids (purchase, manufacturing,
+//   distribution and substitution orders editable with AutoCommit and user-defined fields; warehouse orders and
+//   by-product transactions read-only, the latter always filtered on `isByProduct`), the lookup tables of the
+//   filters and in-grid pickers (masters through data sources of their own), the two status lookups (the actual
+//   plan's list of three, the enumeration with base id 150), the class-type texts (resources 700 + class id) and
+//   the list of eligible destinations of a distribution order (a `TOVRAMTable` under a `TOVMemoryDataset` sorted on
+//   `Code`). Tables and fields come from two tables of specs (class, index, cache size, flags, "path=Label" fields;
+//   the shared fields of the four editable tables with a label per table).
+// - The applet implements `TOVSupplyPlanOwner` (active order page, repaint of the order grids, lateness-edit
+//   decimals, creation flags, actual plan or not); every step that needs it is skipped when the owner is no such
+//   applet, apart from the before-delete check, which raises `EInvalidCast`.
+// - Released orders of the actual plan: an edit of any editable field is cancelled with message 12446; a post of an
+//   edit whose status is Released asks 12480, a delete asks 12479 (No: silent abort), neither for a user whose
+//   access to `status` is 3; inserts are never asked. A manufacturing order of a `BOWarehouseItemFamily` set to
+//   Confirmed or Released gets 12483 and its status at edit start back (the check hangs on the status field's
+//   change, where a choice in the lookup arrives; a new order's start status is stored after its defaults,
+//   AfterInsert). Every post is bracketed by the applet's busy state, a failed one too. The lateness edits get the
+//   decimals clamped to 0-255.
+
 #include "plugins/supplymanagement/OVSupplyPlan_DM.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,3 +1,37 @@
+// The Supply Plan applet: its window, what it keeps per user, page changes, preferences.
+//
+// - `TOVSupplyPlanForm` builds its window in code: `FiltersShrnkPnl` (tabs "Item Filters", "Order Filters", "Date
+//   Filters", Apply and Clear) above `GridsPgCntrl`, six pages in page-index order (`TOVSupplyPlanPage`), each a
+//   `TOVReportDBGrid` over its `TDataSource`, with a `TOVTableSorter` (the status columns sort by their server
+//   path), a `TOVUDFAdder` (not on the co-product page) and a navigator above the four editable grids. Each grid's
+//   design columns are one table (`ColumnsOf`: path and marks B button, R read-only, S shaded $02E6E6E6), also the
+//   column selector's default layout (`ColumnChooserDialog`, six tabs). `AfterConstruction` makes
+//   `TOVSupplyPlanDM`, adds the six toolbar buttons (disabled; their actions come later), binds the sources to the
+//   order tables and the status lookups (the actual plan's three-entry list with the enumeration's texts, else the
+//   scenario enumeration, base id 150), opens the active page's table, fills the status list (`TOVSOStatusData` per
+//   item, owned by the form) and sets the dates to today.
+//
+// - Kept per user: `SupplyPlanIniOut` (`HasPersistentProperties`) holds `FiltersShrnkPnl` Shrinked, `GridsPgCntrl`
+//   ActivePage (restored before the data module opens the active page's table) and the bounds of fifteen lookup
+//   dialogs (50, 50, 500, 500 by default). All seventeen lookup dialogs are made in the constructor from one table
+//   (`LookupSpecs`: the eight of the filter edits and the nine behind the grid cells, which are not wired to cells)
+//   so that the persistent properties find them; `AfterConstruction` binds their data sets, and all but the
+//   supplier filter dialog open their data set before showing (`DBLkpDlgBeforeExecute`). The class context keeps
+//   the six grids' column layouts through the column chooser: `SaveClassContext` clears the history key first (the
+//   persistent properties are written after it in `BeforeClose`), `LoadClassContext` first brings the layouts up to
+//   the grids' columns (the user-defined ones come after construction), restores them and disables both filter
+//   buttons. The sorters of pages 0 to 3 sort inside the busy state; a click on the header panel above an editable
+//   grid (`PurchaseHeaderPnl`, ...) focuses the grid when it is enabled.
+// - Page change: `EnableFilterControls` applies the 22-row enable table (an edit that hangs on a check box is
+//   enabled only with its box checked; group boxes pass the state to their children), then the page's table opens.
+//   Entering a date or lateness edit remembers it; leaving it, and Apply, run `FilterControlChange` for it, which
+//   keeps the ranges ordered and sets the buttons. The buyer/planner and supplier edits take no typing; Backspace
+//   and Delete clear them (the buyer/planner also its record id); Tab moves on. A confirmed filter lookup clears
+//   the edit, then reads the focused key (empty for null); a failure in a filter lookup shows the "Debug-Only
+//   Message" box, while a supplier that cannot be read just leaves its edit empty.
+// - `UserPreferencesChange`: precision (preference 3, 2 when no number) and duration unit (preference 4, "a" when
+//   unknown) go to the data module; controls with a font of their own then take the applet's font face.
+
 #include "plugins/supplymanagement/OVSupplyPlan_FRM.h"
 
 #include <QtCore/QDate>

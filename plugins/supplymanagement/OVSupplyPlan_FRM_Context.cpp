@@ -1,3 +1,18 @@
+// The Supply Plan's context and drill-down.
+//
+// - Context and drill-down (`OVSupplyPlan_FRM_Context.cpp`): `RequiredKeys` declares seven images with the master
+//   classes as numbers (the browser turns numbers, not names, into class ids). `DrillDownContextSetting` keeps the
+//   class and path and runs the setter of `DrillDownContextOf(class, path)`; the setters bind the order tables to
+//   the data module's `MasterTbl_` by index (`BindOrderTables`); the demand-transaction context also puts the data
+//   module's abort handler on inserts and deletes and narrows the navigators. The stable `Notified` runs the
+//   matching reader busy (`ReadContext`: any failure ends in the "no data" state, the grid page control hidden);
+//   the readers filter by value or position the master table. `MasterConnectionClosing` undoes bindings, tabs,
+//   abort handlers and navigators. `RefreshContext` publishes the active page's row keys, "ConstraintMode" 0 and
+//   `PublishedDateRange` (the filter's enabled date edits, else the row's dates widened by 7 days, not before the
+//   document's last on-hand update through `IOVQuorvinDocumentForm`, 90 days when the end comes to nothing), after
+//   Apply, a page change and each grid's record change. Each grid has its own popup menu whose `OnPopup` is
+//   `MenuPopup`.
+
 // The Supply Plan applet as a detail (the drill-down contexts it accepts and
 // how each binds or filters its order tables) and as a master (the context
 // it publishes from the current row).

@@ -1,3 +1,13 @@
+// Editing in the Supply Plan.
+//
+// - Editing (`OVSupplyPlan_FRM_Editing.cpp`): `ToolbarButtonClick` ignores clicks while one of the three long loops
+//   runs. The status change reads the selected rows through a read-only copy table (cache 100, status only) and
+//   writes one `OABatchPrepare` / `OABatchNewObject` per changed order / one `OABatchSaveRecords`. The navigators'
+//   delete: `DBNvgtrBeforeAction` runs the before-delete check and clears the scroll and delete events,
+//   `DBNvgtrClick` runs `BatchDeleteSelectedOrders` (delete-all when every row is selected, else row by row with a
+//   warning of the rows that stayed; one commit) and puts the events back. Column and button states hang on
+//   `DataSourceStateChange`, the sources' `OnDataChange` and the grids' `OnRecordChange`.
+
 // The Supply Plan applet's toolbar actions (the column selector, select all,
 // the status of the selected orders in one batch of the client library), the
 // navigators' batch delete, and the column and button states that follow the

@@ -1,3 +1,15 @@
+// The Supply Plan's filters.
+//
+// - Filters (`OVSupplyPlan_FRM_Filters.cpp`): `Criteria()` reads the controls into a `TOVSupplyPlanCriteria`;
+//   `SupplyPlanCriteriaErrors` builds the one warning of unordered ranges (messages 12433-12436, 12443, 12444;
+//   empty when all are ordered); `SetSupplyPlanFilter` rebuilds one order table's filter from a table of field
+//   paths per page: exact equality with the trimmed text, the status OR-subtree only when not every status is
+//   checked, one equality for equal bounds, lateness in seconds with "<> null" for the greater bound alone, the
+//   buyer/planner master link (`MasterBuyerPlannerDataSource` through the page's index) only with a chosen record.
+//   The item filter compares `warehouseItemP.itemP.code` with the item edit, which holds an item's code as its
+//   lookup (`BOItem`) lists it. Apply builds all six, then the data module opens the active page's table; Clear
+//   resets the controls only.
+
 // The supply plan's filter criteria turned into the filters of its six order tables.
 #include "data/OVDataSet_CMP.h"
 #include "data/OVFilter_CMP.h"

@@ -1,3 +1,11 @@
+// The Supply Plan's cell lookups.
+//
+// - Cell lookups (`OVSupplyPlan_FRM_Lookups.cpp`): `DBGridEditButtonClick(page)` and
+//   `DistributionDBGrdEditButtonClick` re-link the lookup tables, run the dialog with the cell's text as search
+//   text and write the chosen record into the row (`SetOrderValue` also into the read-only fields reached through a
+//   reference, which only show the choice); the dates through `TOVDateTimeDialog`. `RAMWarehouseItemDBLkpDlg` (over
+//   the data module's in-memory list) is made beside the seventeen of `LookupSpecs`.
+
 // The lookups behind the Supply Plan's grid cells: site, warehouse, item,
 // suppliers, sourcing process, the origin of a distribution order, and the
 // dates. A confirmed lookup writes the chosen record into the order row.

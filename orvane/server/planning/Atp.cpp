@@ -1,3 +1,23 @@
+// Order promising and allocations: the ATP series, CTP and the allocation services.
+//
+// - "Detailed ATP", "ATP Confirmation", "CTP (Fixed Quantity)", "CTP (Fixed Date)", "BR: Replace allocations" and
+//   "BR: Generate all the allocation on a transaction": `Atp` computes the day-by-day ATP series, `Ctp`
+//   (`CtpPlanner`) the earliest date or the quantity by a date through the default sourcing processes (components,
+//   free calendar time of the resources), `Allocations` the firm allocations and the candidates. A record-id
+//   argument of -1 counts as none; `bench_orvane_services` times them on a demo database.
+// - The order-promising and allocation services read the plan as the caller's transaction sees it. The ATP of a
+//   warehouse item, per day from the start's day: balance = on-hand transactions (type 8) + supplies by their
+//   planned date - demands by their due date (forecasts, type 7, left out; what lies before the first day counts in
+//   it); the cumulative ATP of a day is the lowest balance from it to the end of the constrained time, never below
+//   0, and a day's ATP its rise. Constraint type 2 is never constrained (-1 every day), type 3 only before the last
+//   on-hand update (parameter 4602) plus `constraintTimeFence`. A confirmation is never before the requested date.
+//   The CTP covers a shortfall by an order of the warehouse item's default sourcing process (a purchase after its
+//   supply time, a distribution once the origin has it plus the transfer, a manufacturing order once its components
+//   are there and its operations have had their hours in the resource's free calendar time: periods times units
+//   less the manufacturing orders booked forward from their start). Wrong arguments (an id of no object of the
+//   class, End not after Start, a quantity not above 0, proposal type 3, type 2 without a warehouse) refuse the
+//   start with 2080; the "BR: " services refuse a read-only transaction (2079).
+
 #include "orvane/server/planning/Atp.h"
 
 #include <algorithm>

@@ -1,3 +1,25 @@
+// Capacity loading by calendar: the placement of manufacturing orders on their resources.
+//
+// The computation the planning engine service places manufacturing orders with, over plain values like `Mrp`: each
+// resource's available time is its calendar periods minus its exception periods (`AvailableTime`); a step's working
+// time is the setup plus the run (`StepDuration`). `CapacityRun` takes the orders in turn — released ones first on
+// their stored dates, then bottom-up by low-level code, due date, planning priority, code — and places each
+// backward from its due date on the unit with the latest start; a first step before the integration date (or, with
+// finite material, before the date its components are covered) switches the order to forward scheduling from there,
+// on the unit with the earliest end. Each order gets a finite placement (units busy with the earlier orders) and an
+// infinite one (never busy); a step whose placements differ is capacity-constrained, a first step moved by material
+// material-constrained. `Next()` places one order, so the service can report progress and stop between orders; a
+// step without available time ends the run (`noTime`, error 2221). "Planning Engine Service" (`PlanningEngine.cpp`)
+// takes the database lock (`LockPhase`), reads the chosen sites' manufacturing orders, their operation steps
+// (operation, default potential resource, resource, its calendar else the site's, its exception periods) and the
+// steps' component demands with the items' on-hand and supplies, runs `CapacityRun` and writes the placements into
+// the caller's transaction (nothing on error 2221).
+//
+// - Consumption of a component takes on hand first, then its supplies by date, in placement order (`TakeMaterial`);
+//   the supplies of followed orders (purchase orders of status 1-2) record the earliest start taking from them
+//   (`supplyNeeded`). A component never covered does not hold its order (`uncoveredItem`, warning 2500): there is
+//   no date to wait for, and the shortage is the requirements engine's to solve.
+
 #include "orvane/server/planning/Capacity.h"
 
 #include <algorithm>

@@ -1,3 +1,26 @@
+// "Capacity Resource Utilization Metrics": storage and transport loads.
+//
+// - "Capacity Resource Utilization Metrics" (`CapacityLoad.h`): storage or transport resources (argument 0) from
+//   sites (`parentSiteP`), warehouses by role (storage: `toWarehouseP`; transport: 0 from, 1 to, 2 either) or
+//   directly, in the order asked, each once. UOMs and categories are those of the resource's `BOCapacityProfile`s;
+//   a day's capacity is the `maxCapacity` of the profile's `BOCapacity` whose bucket period holds the day's start
+//   (−1 infinite, none 0); the UOM's total sums them (−1 if one is infinite), min-cost sums the cheapest profiles
+//   with capacity that day. Use: storage, the items' (`storageResourceP`) projected stock at the day's end (not
+//   below 0; finite mode planned dates, infinite due dates); transport, the distribution orders leaving its
+//   from-warehouse for its to-warehouse that day (planned or due start, else end less `transferTime`; the lowest-id
+//   resource of a warehouse pair takes them), both × `BOCapacityUOMConversion.multiplier` (the receiving item's,
+//   else the sending one's; an item without one counts nothing). The use fills the categories cheapest first, the
+//   excess stays on the last. Day rows (`BOPAECapacityUtilData`) hang under the UOM row and under the resource row
+//   (the same index name on both). Refusals: 2900, 2901, 4171 (an object of another kind, or none), 4172 (a
+//   warehouse without role 0/1/2).
+// - Classes 1200-1204: `BOCapacityUOM`, `BOCapacityCategory`, `BOCapacityProfile` (cost, resource, category, UOM),
+//   `BOCapacity` (bucket period, profile, min/max), `BOCapacityUOMConversion` (item, UOM, multiplier); answers
+//   1205-1216 (`transient`). Demo (`DemoCapacity`): UOMs PALLET and M3, categories OWN, RENTED, OVERFLOW; each
+//   storage resource 400 own, 150 rented and unlimited overflow pallets and 800 m³ a week, each transport resource
+//   60 own and 30 rented pallets a week; 20 units to a pallet, 50 to a m³ for every stored or shipped item. The
+//   last transport resource also has 120 own m³ and unlimited overflow pallets a week
+//   (`MakeWeeklyCapacityProfile`).
+
 #include "orvane/server/planning/CapacityLoad.h"
 
 #include <algorithm>

@@ -1,3 +1,25 @@
+// The delivery analysis services.
+//
+// - "Order Lateness Metrics", "Downstream Demand Metrics", "Expediting" and the two supply network services are
+//   routines of `PlanningServices()` (`DeliveryServices()`), made with `ReasonedRoutine` (shared with the
+//   distribution services): the check records its reason (2800-2809) before the refusal 2080, the work is one step
+//   under the lock. Answer classes 940-945, all `transient`; rows go in after their answer (with its totals), since
+//   a read-only transaction may make transient objects but not change them.
+// - Pegging (`Pegging` in Delivery.cpp): every allocation of a quantity above 0 links the order of its supply
+//   transaction to the order of its demand transaction (a transaction's `orderP`, else its SO step's order), so a
+//   supply order's suppliers are those of its dependent demand, a distribution order's those of its origin demand.
+//   Planned date: a demand order's `plannedDate`, a supply order's `actualDate`, else `plannedEndDate`, else due. A
+//   node's constraint type compares its suppliers' planned ends with its due start (`dueStartDate`, a demand
+//   order's due date).
+// - Expediting swaps allocations in memory first (the line's latest late supply against the earliest supply of
+//   demand orders of the same warehouse item due later, those due latest first) and writes only when the line gets
+//   earlier: allocations, transactions' allocated totals, demand orders' planned dates, lateness and previous
+//   planned dates.
+// - Schema: `actualDate`, `actualStartDate` and `transactionP` (a `BOTransaction`) live on `BOOrder`;
+//   `BOPurchaseOrder.actualOrderDate`; `BOPlanningConstraint.SOStepP` (not `operationStepP`) with
+//   `BOSOStep.planningConstraintPV`, so "SOStepPV.planningConstraintPV" leads from an order to its constraints;
+//   `BOSOStep.SOStepDemandTransactionPV`.
+
 #include "orvane/server/planning/Delivery.h"
 
 #include <algorithm>

@@ -1,3 +1,36 @@
+// The distribution services.
+//
+// - "Distribution Analysis Metrics" and "BR: Create distribution process" are routines of `PlanningServices()`
+//   (`DistributionServices()`), reading and writing through `PlanView` in the caller's transaction; their checks
+//   record the reason (2700-2707) before the refusal 2080. The analysis takes each warehouse item's days from
+//   `ProjectItem` (planned dates, without work in process or ATP: `ProjectionRange::withAtp`), so a node's average
+//   inventory is the master plan's; flows are the distribution orders due in the horizon, and of the processes that
+//   apply to a pair of warehouses one shows (the scope's own kind first). Answer classes 900-902, all `transient`;
+//   value lists 305 (link type) and 306 (origin); rules below.
+// - The distribution services (`server/planning/Distribution`): the scope is every warehouse item, an item's or a
+//   planning group's members. A node's `averageInventoryQty` is the sum over its warehouse items in scope of the
+//   mean, over the days of [Start, End), of the projection's end-of-day inventory (planned dates),
+//   `averageTargetStockQty` the sum of their `safetyStock`, the values each times the item's `standardCost`. A
+//   link's flow is the quantity of the distribution orders due in the horizon into a warehouse item in scope, from
+//   the warehouse of their `warehouseItemDistributionOriginP` (value: times the receiving item's `standardCost`). A
+//   process applies by `warehouseSupplyingP` and `warehouseReceivingP`: an item's own (`warehouseItemP`, origin 1)
+//   only for its item and when the supplying warehouse holds the item too; a planning group's (origin 2) without a
+//   scope, for an item whose warehouse item at the receiving warehouse is in one of its groups, for one of its
+//   groups; a generic one (`isGeneric`, origin 3) without a scope or when the receiving warehouse holds an item in
+//   scope. Of the processes of a pair, one shows: the scope's own kind first (without a scope generic before
+//   group), then the lowest id; `linkType` 1 (value list 305) a process without orders, 2 orders without a process,
+//   3 both; `averageWeight` is the process's `weight`, `isActive` whether it is above 0. Refusals record their
+//   reason before 2080: 2700 dates, 2701 an object neither item nor planning group, 2702 a warehouse that is none,
+//   2703 the same warehouse twice, 2704 no transport resource, 2705 argument 4 not in the receiving warehouse (a
+//   group without a member there, another class), 2706 a negative supply time, 2707 an empty code or one another
+//   sourcing process has.
+// - `BODistributionProcess` has `warehouseSupplyingP`, `isGeneric`, `weight`, `transportResourceP` and the N-N
+//   `planningWarehouseItemGroupPV`; `BOWarehouse.supplyingDistributionProcessPV` beside the receiving one.
+//   `ReadWriteTransaction::Link` also takes a 1-N index of the member's class named from the master's side (the
+//   master's reference to the member changes), so the client's `DestroyNNLink("sourcingProcessPV", process,
+//   warehouse item)` clears the process's `warehouseItemP`.
+// - Timings: bench/README.md, "bench_orvane_services: the distribution network".
+
 #include "orvane/server/planning/Distribution.h"
 
 #include <algorithm>

@@ -1,3 +1,14 @@
+// The engines' lock phase.
+//
+// - Lock phase (`LockPhase`, for both engines): the run's transaction takes its root's database lock first, polling
+//   every 20 ms (status 2 with the blocking users, 3 held, 1 with error 1041 past the wait). Net change
+//   (`NetChange`): `ReadWriteTransaction::Commit` calls `MarkNetChanges`, which flags the items of the orders,
+//   transactions, bill-of-material lines, processes and planning fields the commit touches (`SetByServer`: no
+//   access check); argument 1 with `-1` plans the flagged items only. The plan's classes are read in runs from the
+//   store (`Transaction::ReadExtent`; what a change set touched read through it). A stop during a level ends the
+//   run in under 0.05 s; timings: bench/README.md, "bench_orvane_services: the
+//   requirements engine".
+
 #include "orvane/server/planning/LockPhase.h"
 
 #include <atomic>

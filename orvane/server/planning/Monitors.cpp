@@ -1,3 +1,42 @@
+// The plan monitor services.
+//
+// - "Lateness Causes Metrics", "Delivery Performance Metrics", "Rsc Utilization Performance Metrics", "Inventory
+//   Performance Metrics", "Cash Flow Metrics" and "CashFlow Performance Metrics" are routines of
+//   `PlanningServices()` (`MonitorServices()`), made with `ReasonedRoutine`: the check records its reason
+//   (3750-3758) before the refusal 2080, the work is one step under the lock in the caller's transaction. Answer
+//   classes 1060-1070 (`transient`), enumeration 380 (`BOPAEConstraintData.dateFilterType`). Monitors.cpp is built
+//   outside the unity batches.
+// - Arguments: the horizon start of all but "Cash Flow Metrics" is a double, a day number since 1899-12-30 (the
+//   data layer turns a date-time variant into it); the end is a date-time and exclusive. Every argument after the
+//   horizon is optional in the descriptor. A filter is a site, site group (with the groups below it),
+//   buyer/planner, planning item group, item or warehouse item (`ValueItems`); the resource and cash-flow services
+//   take sites and site groups only.
+// - Planned dates as in the delivery analysis: a supply order's `actualDate`, else `plannedEndDate`; a demand
+//   order's `plannedDate`; else the due date. Lateness is planned minus due (a line's `committedDate` or
+//   `requestedDate` by argument 3 when it has one); "no value" is 2147483647.
+// - Lateness causes: supply orders due in the horizon; a late one goes to the constraint (`BOPlanningConstraint` of
+//   its steps, kind by the class of `constraintP`) with the largest `usedDate - requestedDate`; rows by count, then
+//   total lateness. `dateFilterType`: 0 due in the seven days from the start's day, 1 in the rest of the start's
+//   month, 2 later, 3 orders in more than one of these.
+// - Delivery: lines, end-supply orders (a supply order with an allocation above 0 to a demand order's transaction)
+//   and forecasts due in the horizon; values at `SalesPrice` (else the item's `salesPrice`) and `standardCost`;
+//   averages and maxima over the late ones.
+// - Resource utilisation: `DailyLoads` (ResourceLoad.h) gives each production resource's available and worked
+//   seconds per day in the capacity mode (1 infinite, 2 finite), with the customer orders' share; a period is a day
+//   with available time, overloaded when work / available exceeds the threshold; a `BOPAEResourceProblem` per
+//   overloaded resource. Storage and transport resources carry no load in this plan: their figures are 0.
+// - Inventory: `ProjectItem` on planned dates without ATP or work in process; an item's coverage is that of what it
+//   holds at the start (2147483647 when demand never exceeds it), its excess the least projected inventory less its
+//   safety stock; periods are item-days; values at `standardCost`; dollar-days the sum of the daily values.
+//   Top-down adds a family's members.
+// - Cash flow (the sites of the entries, 0 entries skipped, none: every site): per day, lines shipped (planned
+//   date) × price, remaining forecast × the item's price, distribution orders leaving the site (`plannedStartDate`)
+//   and arriving (planned end) at `standardCost` (the first a revenue, `incomingTransfer`, the second an expense),
+//   purchase orders received × `standardCost`, finite work × `hourlyCost`. The performance sums those days; its
+//   balances are the running sum of revenues less expenses; `throughputDollarDays` is the late shipped lines' sales
+//   × days late.
+// - Timings: bench/README.md, "bench_monitor_services".
+
 #include "orvane/server/planning/Monitors.h"
 
 #include <QtCore/QDateTime>

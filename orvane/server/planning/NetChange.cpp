@@ -1,3 +1,11 @@
+// Net change: the items a commit flags for the next run.
+//
+// - Net change: a commit (into the store or a parent) sets `netChange` on the warehouse items of the orders and
+//   transactions it makes, changes or drops, of the bill-of-material lines and sourcing processes it touches (the
+//   process's item), and on the items whose planning fields (`nettable`, `safetyStock`, `lotSize`, `leadTime`,
+//   `PVOFirmingTimeFence`, `defaultSourcingProcessP`, `siteP`) or which it makes; an item whose flag the commit
+//   writes keeps that value. The engine clears the flag of each item it plans.
+
 #include "orvane/server/planning/NetChange.h"
 
 #include <algorithm>

@@ -1,3 +1,38 @@
+// "Planning Engine Service": its phases, arguments, warnings and what it writes.
+//
+// - Phases: 1 read (with argument 11 the requirements engine's run, `RunRequirements` of `PlanningServices.h`,
+//   comes first in the same transaction), 2 material (on hand and supplies), 3 capacity (progress at most every 100
+//   ms), 4 write (256 orders under each lock), 5 figures (warnings 2220 and 2500, purchase delivery dates,
+//   parameters 4113/4328/4128/4129 in the rows the scenario has). A stop is seen at each progress report, so it
+//   ends the run between orders; what phase 4 wrote before a stop stays in the caller's transaction, which the
+//   client rolls back.
+// - "Planning Engine Service" (15 arguments; 0 the integration date, mandatory and not 0, else 2080; 14 site or
+//   site-group ids, a group with its child groups, empty: all sites; unset arguments from the scenario's
+//   parameters: 6 from 4114 (1800), 8 from 4112, 9 from 4111, 10 from 4124, 11 from 4125, false when absent) takes
+//   the database lock like the requirements engine. With argument 11 the requirements engine runs first in the same
+//   transaction over the chosen sites' items (its planned manufacturing orders get an operation step per standard
+//   operation). It then loads the sites' manufacturing orders on their resources by calendar
+//   (`planning::CapacityRun`) and writes step and order dates, `lateness`, `constraintType`, both resource
+//   assignments (unit, start, end), the supply transactions' `plannedDate` and a `BOPlanningConstraint` per
+//   delaying item (class 43) or resource (116); with argument 10, purchase orders of status 1-2 get
+//   `plannedDeliveryDate` = the earliest start of an order taking from them (consumption takes on hand first, then
+//   supplies by date). Warnings: 2220 on an order later than argument 6 seconds after its due date; 2500 on an
+//   order whose component is never covered (finite material: the order is planned without waiting for it); 2222 on
+//   a manufacturing order without an operation step to place (it keeps its dates). A step without available time:
+//   error 2221, nothing written. Written at the end: parameters 4113 and 4328 (start, seconds since 1970), 4128
+//   (argument 0), 4129 (duration, seconds), into the rows the scenario has. Arguments 1-5, 7, 12 and 13 have no
+//   effect. Completion texts: "phase,5,steps processed,percent of phase" (1 read, with the requirements run; 2
+//   material; 3 capacity; 4 write; 5 figures). A step without an operation stays on its actual assignment's
+//   resource with the working time of its span (`plannedDate` - `plannedStartDate`); once the engine has written
+//   its infinite assignment apart, on the same resource, its working time is what that placement alone takes of the
+//   resource's available time, so that a run on a committed plan places it the same (its finite span may hold
+//   closed time and other steps' work).
+//
+// - The read takes each class it needs in one pass, grouped by reference (`ByReference`), and the old planning
+//   constraints go in one pass too: a search per order or step costs a pass over the transaction's changes, which
+//   made the write quadratic (52 s on the large demo before, 1.5 s after).
+// - Timings: bench/README.md, "bench_orvane_services: the planning engine".
+
 #include "orvane/server/planning/PlanningEngine.h"
 
 #include <QtCore/QDateTime>

@@ -1,3 +1,30 @@
+// The inventory projection behind the inventory metrics.
+//
+// - `ProjectItem` computes one warehouse item's days (`ItemProjection`: a `DayFigures` for the time before the
+//   range and one per day) from the transactions its caller's transaction sees, in one of three date modes; its ATP
+//   is `ComputeAtp` of `Atp.h`, so "Detailed ATP" and the master plan agree in every mode. "Constrained Master Plan
+//   Metrics", "Available Inventory Metrics" and "Inventory Value Metrics" choose the warehouse items of their
+//   object (`MasterPlanItems`, `InventoryItems`, `ValueItems`), sum or write their days and answer transient
+//   objects (`BOPAEConstrainedMasterPlan`, `BOPAEAvailInventory`, `BOPAEWarehouseItemInventory`,
+//   `BOPAEDetailedInventoryData`, `BOPAEInventoryValue`, `BOPAEInventoryValueData`; class ids 790-795). Rules
+//   below.
+// - The inventory projection (`server/planning/Projection`) serves the three metrics: per warehouse item and day
+//   the transactions by type (5 customer order lines, 7 forecast, 2 consumed, 6 distributed, 10 decreased and 14
+//   substitution demand; 1 produced, 3 purchased, 4 distributed, 9 increased and 13 substitution supply), placed by
+//   planned dates (mode 0), due dates (1) or due dates for demand and planned dates for supply (2); a forecast less
+//   its week's (Monday to Sunday) customer order lines, never below 0, is the remaining forecast; inventory = on
+//   hand + supply - demand (the remaining forecast, not the original one) at the day's end; the target is the
+//   safety stock; the ATP is the "Detailed ATP"'s in every mode (the row before Start 0, or -1 when the first day
+//   is unconstrained), and a sum with an unconstrained item is -1. Work in process: the open quantity (quantity
+//   less `qtySupplied`) of released manufacturing orders until their supply arrives; in transit, of released
+//   distribution orders into the warehouse item. Demand coverage: the whole later days of the range whose demand
+//   the day's inventory meets, -1 when it meets all. Values multiply each warehouse item's figures by its
+//   `standardCost`; the inventory value is mode 0 with work in process. An emptied order of an edit goes with its
+//   transactions, steps and allocations (the other side's allocated totals follow); a shrunk order's transactions
+//   shrink in proportion and their firm allocations give way, the latest first.
+//
+// - Timings: bench/README.md, "bench_orvane_services: the inventory projection".
+
 #include "orvane/server/planning/Projection.h"
 
 #include <algorithm>

@@ -1,3 +1,13 @@
+// The re-planning rules.
+//
+// - Rules (`Replanning.h`): a fault of the rule itself (2240-2243) is an error of the caller's transaction with
+//   nothing changed; wrong ids refuse the start (2903-2907, then 2080). "Resource Change" reads the plan as the
+//   engine does (`EnginePlan.h`, the engine's read and write made callable), marks every order without a step on
+//   the changed steps' resources as held (placed on its stored dates, like a released order) and writes only the
+//   others: on a plant of one resource it equals a full engine run (test).
+// - Classes: result classes 980-984 (`transient`), `BOSpecializedOperation` 79 (a `BOStandardOperation` with
+//   `standardOperationP`), `BOWarehouseItem.validSourcingProcessPV` (N-N to `BODistributionProcess`).
+
 #include "orvane/server/planning/Replanning.h"
 
 #include <algorithm>

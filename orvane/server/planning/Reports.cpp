@@ -1,3 +1,34 @@
+// The report services.
+//
+// - "BOM Explosion Metrics", "Where Used Metrics", "MaterialShortage metrics", "ComparedExcessInventory" and
+//   "ComparedLateness" are routines of `PlanningServices()` (the same `Routine` builder: checks under the lock,
+//   2080 for arguments that do not fit). They read through `PlanView`; shortages and excess take their figures from
+//   `ProjectItem` (planned dates for shortages, due dates for excess), so they agree with the master plan. The
+//   comparisons read the named scenario through a second `PlanView` on a `ScenarioView` of it ("Root": a
+//   `RootTransaction` on the database, not owning it) and write only into the caller's transaction. Answer classes
+//   800-813, all `transient`; rules below.
+// - The report services (`server/planning/Reports`): the explosion takes the BOM items of the process's steps with
+//   effectivity <= Date < expiry (no date: open), quantity = the parent's times the BOM item's (per lot, qualifier
+//   2: the BOM item's alone), and goes down through a component's default manufacturing process with All levels,
+//   not below a by-product (a quantity not above 0) nor round a cycle. Shortages: the bought warehouse items
+//   (default sourcing process a purchasing one) the filters keep (all of them; Top-down adds every component below
+//   them, by-products left out), projected in planned dates (mode 0) from Start to End or to the item's time fence
+//   (`constraintTimeFence` for constraint type 3, else `leadTime`; whole days, one at least); a row (no date for
+//   the time before Start) for each day the inventory falls below its lowest so far under 0, by that fall. Affected
+//   orders: the item's demand planned on that day, the purchase orders pegged to it (allocations and
+//   `supplyOrderPV`) planned on a later day, and its manufacturing or distribution order, under each such purchase
+//   order or else under the row. The comparisons read the named scenario on a view of its own (a `ScenarioView`,
+//   "Root" a `RootTransaction`) beside the caller's transaction ("first"). Excess, from the last on-hand update
+//   (else today) over the item's lead time (a day at least), D the demand in due dates (as the projection counts
+//   it, past due included): on hand (`onHandQty`) - safety stock - D, and the open quantity of the confirmed and
+//   released planned orders due then beyond max(0, D + safety stock - on hand), each never below 0; values times
+//   the first's `standardCost`. Lateness of a demand order: its demand transactions' latest planned date past their
+//   due date (its `lateness` without any), never below 0; `latenessIncrease` = delta / old x 100, null (0 to a
+//   client) when old is 0; `orderValue` = quantity x the line's `SalesPrice` (else the warehouse item's
+//   `salesPrice`). An empty or unknown scenario, a filter of another class, an item or process that does not fit, a
+//   quantity not above 0, an End before the start or an unknown warehouse code refuse the start (2080).
+// - Timings: bench/README.md, "bench_orvane_services: the report services".
+
 #include "orvane/server/planning/Reports.h"
 
 #include <QtCore/QDateTime>

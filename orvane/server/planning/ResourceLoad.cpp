@@ -1,3 +1,45 @@
+// Resource loads: unit availability, the resource-load services, finite load, the resource plan.
+//
+// - `ResourceCalendars` is the one unit-availability function: a production resource's calendar (its own, else its
+//   site's default) minus its exception periods, read once per call; the planning engine reads its resources
+//   through it too. A resource's site is `parentSiteP`, else `siteP`. `StepPotential`, `PotentialDuration` and
+//   `StepSequence` are shared with the engine, which runs a step on the potential resource its actual assignment
+//   names (else the operation's default), so a step moved by hand stays there.
+// - "Resource Utilization Metrics" and "Detailed Resource Utilization Metrics": ids of classes 31/32/40/41 resolve
+//   to production resources (groups with child groups, sites, site groups with child groups); a day row per
+//   resource and UTC day of [day of Start, End). Capacity mode 1 reads `infiniteResourceAssignmentP`, 2
+//   `actualResourceAssignmentP`; a step's work is its assignment's span (the step's planned dates when the
+//   assignment has none) inside the unit's available time. Available time counts every unit (`defNbrUnits`). Finite
+//   mode: the engine writes one span per step on its unit, and a span holds the work of the steps placed before it
+//   in its gaps; where a step's span holds more open time than its potential resource's working time
+//   (`PotentialDuration`), the spans of its unit's steps inside it are theirs (the innermost step's), unless that
+//   leaves it less than its own (overlapping steps: counted whole, an overload). A step without an operation keeps
+//   its whole open span (its working time is not known after the engine ran).
+// - Finite load (capacity mode 2 of the resource-load services: "Resource Utilization Metrics", "Detailed Resource
+//   Utilization Metrics", "Resource Utilization SOStep Metrics", "Rsc Utilization Performance Metrics"): a step's
+//   work is its span inside its unit's available time. The engine fills a unit's free time, so a step's span may
+//   hold steps placed before it on the unit; where the span holds more than the step's own working time (its
+//   potential resource's duration for the order's quantity, else, without an operation, its infinite assignment's
+//   available time on the same resource), the spans of the unit's steps wholly inside it are theirs, as long as the
+//   step keeps its own time; else (steps that overlap all the same) the span counts whole, an overload.
+// - Detailed splits: setup is the step's own `setupDuration`, else its potential resource's, taken from the start
+//   of its work; early/late from the order's `plannedEndDate` against its `dueDate` beyond argument 4; statuses 1,
+//   2, 4 (3 is the rest); customer orders: work × `coPercent` (new on `BOPlannedSupplyOrder`, 0..1); a step
+//   starting later than its order's previous step's end plus its operation's transfer time is a time buffer (the
+//   delay), the other steps' work on the resource in that gap a work buffer, both on the day the step starts.
+//
+// - "Resource Utilization SOStep Metrics" (the resource plan): the resources of argument 2 (may be empty) and those
+//   the steps of the order of argument 4 are on in the capacity mode; per resource its units 1..`defNbrUnits`, each
+//   with its working periods inside the horizon (`BOPAECalendar`) and the steps whose assignment names the unit
+//   (`unit`, clamped) and overlaps the horizon. Used = work inside the available time, production = used less the
+//   setup (as the detailed load), both also inside the horizon; `lateness` = the order's planned end − due date
+//   (signed); `alternativeResource`: the operation has several potential resources or is a specialized one with a
+//   standard operation; `alternativeSite`: the order's item has a valid distribution process from another
+//   warehouse. `BOPAESOStepLink` joins consecutive steps (by sequence) of an order when both are shown. Refusals:
+//   2900, 2901, 2902, 4170 (argument 4 not a manufacturing order), 4173 (neither resources nor an order).
+//
+// - Timings: bench/README.md, "bench_resource_load".
+
 #include "orvane/server/planning/ResourceLoad.h"
 
 #include <algorithm>

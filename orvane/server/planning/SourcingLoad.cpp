@@ -1,3 +1,11 @@
+// "Sourcing Process Load Metrics".
+//
+// - "Sourcing Process Load Metrics": a process row per `BOSourcingProcess` of the item (id order), then one with no
+//   `srcProcessP` (a reference cannot hold 0) when supply of an order without `sourcingProcessP` falls in the
+//   window; supply by planned (0) or due (1) date. Day rows: planned quantity, target = a profile of a period
+//   covering the day × a day / the period. Period rows: the periods of `sourcingBucketTypeP` overlapping the
+//   window, whole, with the process's profile (or none). Totals per day and period under the answer.
+
 #include "orvane/server/planning/SourcingLoad.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The editable master plan.
+//
+// - `EditSupplyPlan` ("BR: Editable master plan") checks everything before it writes, so an error leaves the plan
+//   as it was; the client commits or rolls back the service's transaction.
+
 #include "orvane/server/planning/SupplyPlanEdit.h"
 
 #include <algorithm>

@@ -1,3 +1,25 @@
+// Use-up analysis.
+//
+// - Both read the inventory projection (`ProjectItem`, planned dates) for demand, stock and safety stock; supply is
+//   committed when its order's status is 3 or 4 (2 too when firm planned counts as released), everything else is
+//   not. Answers are `transient` in the caller's transaction.
+// - "Use Up Impacted Items Metrics": the items to replace and their components at their site, level by level
+//   through the BOM items of their manufacturing process (default, else the first; by-products out). Specific
+//   demand: 100 for an item to replace; for a component the dependent demand (type 2) of each parent order in the
+//   window times the parent's share, over the component's demand in the window; no value without demand (a double
+//   without value reads 0.0 through the client library, its reserved value). Common: among the replacements and
+//   their components. Value added: standard cost less the per-unit components' (per-lot BOM items left out).
+//   `analyse` starts false and is written by the client in its transaction.
+// - "Use Up Optimization Metrics": per day, the items to replace's cumulative demand (quantity, value), the
+//   analysed items' non-committed supply to the day and committed supply after it (both inside the window), and the
+//   sum of max(0, stock less the non-committed supply) at standard cost. An analysed item may be an item to replace
+//   (the impacted rows hold them).
+//
+// - Refusals (start 2080): 2900, 4174 (not a warehouse item), 4175 (nothing to replace), 4176 (two sites), 4177 (an
+//   item replaced and replacing), 4178 (constraint type). Classes 1217-1226; `sourcingProcessP` on purchase and
+//   distribution orders (as on manufacturing and substitution orders), `BOWarehouseItem.sourcingBucketTypeP`.
+// - Timings: bench/README.md, "bench_orvane_services: use-up and sourcing load".
+
 #include "orvane/server/planning/UseUp.h"
 
 #include <algorithm>
