@@ -34,6 +34,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace order_lateness_form {
 
@@ -123,11 +124,7 @@ void TOVOrderLatenessGraphForm::CreateLayout() {
   PickerPageControl = MakeControl<TPageControl>(this, PickerAppletTool, QStringLiteral("PickerPageControl"));
   PickerPageControl->SetAlign(alClient);
   auto sheet = [this](TPageControl* control, const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(control);
-    return page;
+    return applet_parts::MakeTabSheet(this, control, name, caption);
   };
   auto host = [this](TTabSheet* page, const char* name) {
     auto* panel = MakeControl<TOVAppletHostPanel>(this, page, QString::fromLatin1(name));

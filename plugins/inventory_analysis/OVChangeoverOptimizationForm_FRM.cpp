@@ -38,6 +38,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace changeover_form {
 
@@ -206,11 +207,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   PicketAppletTool = tool(this, "PicketAppletTool", alLeft, 150, true);
-  PicketAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  SitePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, PicketAppletTool, QStringLiteral("SitePickerAppletHostPanel"));
-  SitePickerAppletHostPanel->SetAlign(alClient);
-  SitePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  SitePickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, PicketAppletTool, "SitePickerAppletHostPanel");
   MetricsAppletTool = tool(this, "MetricsAppletTool", alRight, 150, true);
   GridAppletTool = tool(this, "GridAppletTool", alBottom, 100, true);
   SeriesDataAppletTool = tool(this, "SeriesDataAppletTool", alBottom, 100, false);
@@ -218,12 +215,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
   UseUpPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("UseUpPageControl"));
   UseUpPageControl->SetAlign(alClient);
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(QString::fromLatin1(caption));
-    sheet->SetPageControl(UseUpPageControl);
-    sheet->SetTabVisible(false);
-    return sheet;
+    return applet_parts::MakeTabSheet(this, UseUpPageControl, name, caption, false);
   };
   ReplacementTabSheet = page("ReplacementTabSheet", "Replacement");
   GraphTabSheet = page("GraphTabSheet", "Graph");
@@ -565,11 +557,7 @@ void TOVChangeoverOptimizationForm::RegisterColors() {
 
 void TOVChangeoverOptimizationForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SChangeoverShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SChangeoverShowLegend, !LegendAppletTool->isHidden());

@@ -36,6 +36,7 @@
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM_Common.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace inventory_profile_form {
 
@@ -114,11 +115,7 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   LeftAppletToolPanel->SetWidth(150);
   LeftAppletToolPanel->SetSizeable(true);
   LeftAppletToolPanel->SetVisible(false);
-  LeftAppletToolPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, LeftAppletToolPanel, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletToolPanel, "PickerAppletHostPanel");
 
   SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
   SeriesDataAppletTool->SetAlign(alBottom);
@@ -154,11 +151,7 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   ChartPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("ChartPageControl"));
   ChartPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(ChartPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, ChartPageControl, name, nullptr, false);
   };
   MultiWarehouseTabSheet = sheet("MultiWarehouseTabSheet");
   SingleWarehouseTabSheet = sheet("SingleWarehouseTabSheet");
@@ -511,11 +504,7 @@ void TOVInventoryProfileForm::CreateDataModule() {
 
 void TOVInventoryProfileForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SShowLegend, !LegendAppletTool->isHidden());
@@ -606,11 +595,8 @@ TWinControl* TOVInventoryProfileForm::GetContainedFormWinControlByGUID(const QSt
 
 void TOVInventoryProfileForm::ShowItemSelector() {
   TTraceScope trace(*this, "ShowItemSelector");
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();

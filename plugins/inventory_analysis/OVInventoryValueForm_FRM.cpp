@@ -32,6 +32,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace inventory_value_form {
 
@@ -289,11 +290,7 @@ void TOVInventoryValueForm::CreateLayout() {
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   LeftAppletToolPanel = tool(this, "LeftAppletToolPanel", alLeft, 150, false);
-  LeftAppletToolPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, LeftAppletToolPanel, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletToolPanel, "PickerAppletHostPanel");
 
   SeriesDataAppletTool = tool(this, "SeriesDataAppletTool", alBottom, 100, false);
   auto* header = MakeControl<TPanel>(this, SeriesDataAppletTool, QStringLiteral("SeriesDataHeaderPanel"));
@@ -560,11 +557,7 @@ void TOVInventoryValueForm::CreateDataModule() {
 
 void TOVInventoryValueForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SValueShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SValueShowLegend, !LegendAppletTool->isHidden());
@@ -592,11 +585,8 @@ void TOVInventoryValueForm::CreateToolbar() {
 }
 
 void TOVInventoryValueForm::CreateItemSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       ItemSelector->Set_DragEnabled(OleTrue);
@@ -861,10 +851,7 @@ void TOVInventoryValueForm::Notified(IOVMasterData* master, bool settled) {
 
 void TOVInventoryValueForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) != 0) ExternalMaster = true;
+  if (!applet_parts::IsFormOfVerb(master, ItemPickerVerbGUID)) ExternalMaster = true;
 }
 
 void TOVInventoryValueForm::MasterConnectionClosing(IOVMasterData* master) {
@@ -873,10 +860,7 @@ void TOVInventoryValueForm::MasterConnectionClosing(IOVMasterData* master) {
   LeftAppletToolPanel->SetVisible(true);
   DrillDown = false;
   if (!ItemSelector) CreateItemSelector();
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) != 0) ExternalMaster = false;
+  if (!applet_parts::IsFormOfVerb(master, ItemPickerVerbGUID)) ExternalMaster = false;
   SetToolbarButton(SelectorButton, true, true, true);
   SetButtonState();
   ResizeAllContainedForms();

@@ -38,6 +38,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace sourcing_profile_form {
 
@@ -133,11 +134,7 @@ void TOVSourcingProfileOptionForm::HasInnerOptionsForms(QStringList& list) {
 void TOVSourcingProfileOptionForm::AfterConstruction() {
   TOVOptionsForm::AfterConstruction();
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(QString::fromLatin1(caption));
-    sheet->SetPageControl(PageControl);
-    return sheet;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   auto group = [this](TTabSheet* sheet, const char* name, const char* caption, int top,
                       std::initializer_list<const char*> items, TRadioButton** radios) {
@@ -235,10 +232,7 @@ void TOVSourcingProfileForm::CreateLayout() {
   PickerAppletTool->SetWidth(200);
   PickerAppletTool->SetSizeable(true);
   PickerAppletTool->SetVisible(false);
-  PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, PickerAppletTool, "PickerAppletHostPanel");
 
   SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
   SeriesDataAppletTool->SetAlign(alBottom);
@@ -525,11 +519,7 @@ void TOVSourcingProfileForm::CreateDataModule() {
 
 void TOVSourcingProfileForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SSourcingShowItemSelector, true);
   SetToolbarButtonEnabledState(SelectorButton, false);
@@ -589,11 +579,8 @@ void TOVSourcingProfileForm::AfterConstruction() {
 }
 
 void TOVSourcingProfileForm::CreateItemSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       SelectedView = ReadPersistentPropertyWithDefault(kPickerView, OleVariant(0)).ToInteger();

@@ -28,6 +28,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationClearModalForm_FRM.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace capacity_utilization_form {
 
@@ -111,21 +112,14 @@ TOVCapacityUtilizationForm::TOVCapacityUtilizationForm(const TOVContainedFormArg
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size);
   };
   LeftAppletTool = tool(this, "LeftAppletTool", alLeft, 185);
-  LeftAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, LeftAppletTool, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletTool, "PickerAppletHostPanel");
   RightAppletTool = tool(this, "RightAppletTool", alRight, 200);
   BottomAppletTool = tool(this, "BottomAppletTool", alBottom, 150);
 
   MainPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("MainPageControl"));
   MainPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(MainPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, MainPageControl, name, nullptr, false);
   };
   DropInfoTabSheet = sheet("DropInfoTabSheet");
   GlobalTabSheet = sheet("GlobalTabSheet");
@@ -289,11 +283,7 @@ void TOVCapacityUtilizationForm::BeforeClose() {
 }
 
 void TOVCapacityUtilizationForm::HostResourceSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   Picker->Set_SelectorFlag(OleTrue);

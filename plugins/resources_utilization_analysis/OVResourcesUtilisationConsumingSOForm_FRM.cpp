@@ -32,6 +32,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace resource_plan_form {
 
@@ -143,11 +144,8 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   ResourcePickerAppletTool->SetAlign(alLeft);
   ResourcePickerAppletTool->SetWidth(200);
   ResourcePickerAppletTool->SetSizeable(true);
-  ResourcePickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   ResourcePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, ResourcePickerAppletTool, QStringLiteral("ResourcePickerAppletHostPanel"));
-  ResourcePickerAppletHostPanel->SetAlign(alClient);
-  ResourcePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+      applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
   SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
   SeriesDataAppletTool->SetAlign(alBottom);
@@ -157,12 +155,7 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   GridPageControl = MakeControl<TPageControl>(this, SeriesDataAppletTool, QStringLiteral("GridPageControl"));
   GridPageControl->SetAlign(alClient);
   auto page = [this](TPageControl* control, const char* name, const char* caption, bool tabVisible) {
-    auto* made = new TTabSheet(this);
-    made->SetName(QString::fromLatin1(name));
-    made->SetCaption(QString::fromLatin1(caption));
-    made->SetPageControl(control);
-    made->SetTabVisible(tabVisible);
-    return made;
+    return applet_parts::MakeTabSheet(this, control, name, caption, tabVisible);
   };
   StepsTabSheet = page(GridPageControl, "StepsTabSheet", "Supply Order Steps", true);
   ConstraintsTabSheet = page(GridPageControl, "ConstraintsTabSheet", "Planning Constraints", true);
@@ -293,11 +286,7 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
 
   // The toolbar: four toggles, the exclusive request and graph pages, the re-planning actions and the options.
   auto toggle = [this, drillDown](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, !drillDown, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down, !drillDown);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", 13907, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", 13908, true);
@@ -459,11 +448,7 @@ void TOVResourcesUtilisationConsumingSOForm::BuildGrids() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::HostResourceSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   Picker->Set_DragEnabled(OleTrue);
@@ -817,10 +802,7 @@ void TOVResourcesUtilisationConsumingSOForm::RequestDeleteAllMenuItemClick() {
 
 void TOVResourcesUtilisationConsumingSOForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ResourcePickerVerbGUID, Qt::CaseInsensitive) == 0) return;
+  if (applet_parts::IsFormOfVerb(master, ResourcePickerVerbGUID)) return;
   ExternalMaster = true;
   ResourcePickerAppletTool->SetVisible(false);
   SetToolbarButtonVisibleState(SelectorButton, OleFalse);

@@ -25,6 +25,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace resources_utilisation_form {
 
@@ -112,11 +113,8 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   ResourcePickerAppletTool->SetAlign(alLeft);
   ResourcePickerAppletTool->SetWidth(185);
   ResourcePickerAppletTool->SetSizeable(true);
-  ResourcePickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
   ResourcePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, ResourcePickerAppletTool, QStringLiteral("ResourcePickerAppletHostPanel"));
-  ResourcePickerAppletHostPanel->SetAlign(alClient);
-  ResourcePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+      applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
   SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
   SeriesDataAppletTool->SetAlign(alBottom);
@@ -147,12 +145,7 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   ChartPageControl = MakeControl<TPageControl>(this, ChartPanel, QStringLiteral("ChartPageControl"));
   ChartPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(ChartPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, ChartPageControl, name, caption, false);
   };
   DragDropInfoTabSheet = sheet("DragDropInfoTabSheet", "Drag Info");
   ResourceTabSheet = sheet("ResourceTabSheet", "Resource Utilization");
@@ -277,11 +270,7 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
 
   // The toolbar: four toggles, the exclusive pages, the group mode and the options.
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", 13907, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", 13908, !LegendAppletTool->isHidden());
@@ -352,11 +341,7 @@ void TOVResourcesUtilisationAnalysistForm::BeforeClose() {
 
 void TOVResourcesUtilisationAnalysistForm::HostResourceSelector() {
   TTraceScope trace(*this, "HostResourceSelector");
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
@@ -631,10 +616,7 @@ void TOVResourcesUtilisationAnalysistForm::UpdateButtonClick() {
 
 void TOVResourcesUtilisationAnalysistForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ResourcePickerVerbGUID, Qt::CaseInsensitive) == 0) return;
+  if (applet_parts::IsFormOfVerb(master, ResourcePickerVerbGUID)) return;
   ExternalMaster = true;
   PickerWasVisible = !ResourcePickerAppletTool->isHidden();
   ResourcePickerAppletTool->SetVisible(false);
