@@ -52,6 +52,11 @@ int32_t AddToolbarToggle(TOVAppletForm& form, const char* bitmap, const QString&
   return cookie;
 }
 
+void ShowAppletTool(TOVContainerForm& form, TOVAppletTool* tool, bool visible) {
+  tool->SetVisible(visible);
+  form.ResizeAllContainedForms();
+}
+
 TOVAppletHostPanel* MakePickerHostPanel(TOVContainerForm& form, TOVAppletTool* tool, const char* name) {
   tool->OnResize = [&form](TObject*) { form.ResizeAllContainedForms(); };
   auto* panel = MakeControl<TOVAppletHostPanel>(&form, tool, QString::fromLatin1(name));

@@ -41,6 +41,8 @@ TRadioButton* MakeRadioButton(TComponent* owner, QWidget* parent, const char* na
 // may be all up; returns its cookie.
 int32_t AddToolbarToggle(TOVAppletForm& form, const char* bitmap, const QString& hint, bool down, bool visible = true);
 
+// Shows or hides the tool and lays out the form's contained forms again.
+void ShowAppletTool(TOVContainerForm& form, TOVAppletTool* tool, bool visible);
 // The panel that hosts a picker in tool; a resize of either lays out the
 // form's contained forms again.
 TOVAppletHostPanel* MakePickerHostPanel(TOVContainerForm& form, TOVAppletTool* tool, const char* name);

@@ -35,6 +35,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM_Classes.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace supply_network_form {
 
@@ -440,10 +441,9 @@ void TOVSupplyNetworkGraphForm::CreateSeries() {
 
 void TOVSupplyNetworkGraphForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOPlanningConstraint", "BOSite", "BOItem", "BOWarehouse", "BOSOStep",
-                           "BOSOStepDemandTransaction", "BOPlannedSupplyOrder", "BOProject",
-                           "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOPlanningConstraint", "BOSite", "BOItem", "BOWarehouse", "BOSOStep",
+                                          "BOSOStepDemandTransaction", "BOPlannedSupplyOrder", "BOProject",
+                                          "BOProjectWarehouseSKUItem"});
 }
 
 void TOVSupplyNetworkGraphForm::RequiredGUIDs(QStringList& list) {

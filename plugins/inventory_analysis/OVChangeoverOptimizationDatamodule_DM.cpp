@@ -72,19 +72,6 @@ constexpr TImpactedColumn kImpactedColumns[] = {
 constexpr const char* kBucketFields[] = {"startDate",         "cumulativeDemandQty",   "cumulativeDemandValue",
                                         "cumulativeUnCommittedSupply", "futureCommittedSupply", "releasedSupplyInv"};
 
-TOVTransaction* NeverCommitting(ChangeoverDM& m, const char* name) {
-  auto* transaction = MakeComponent<TOVTransaction>(m, QString::fromLatin1(name));
-  transaction->SetCanCommit(false);
-  return transaction;
-}
-
-TOVDBService* Service(ChangeoverDM& m, const char* name, const char* serviceName, TOVTransaction* transaction) {
-  auto* service = MakeComponent<TOVDBService>(m, QString::fromLatin1(name));
-  service->SetServiceName(QString::fromLatin1(serviceName));
-  service->SetTransaction_(transaction);
-  return service;
-}
-
 const TFormResourceRegistration moduleResource(ChangeoverDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ChangeoverDM&>(instance);
   m.UseUpImpactTransaction = NeverCommitting(m, "UseUpImpactTransaction");

@@ -623,8 +623,7 @@ void TOVChangeoverOptimizationForm::FormCloseQuery(TObject* sender, bool& canClo
 
 void TOVChangeoverOptimizationForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"});
 }
 
 void TOVChangeoverOptimizationForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -767,10 +766,7 @@ void TOVChangeoverOptimizationForm::ShowPage(bool graph) {
 void TOVChangeoverOptimizationForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) show(PicketAppletTool, down);
   else if (cookie == LegendButton) show(LegendAppletTool, down);
   else if (cookie == MetricsButton) show(MetricsAppletTool, down);

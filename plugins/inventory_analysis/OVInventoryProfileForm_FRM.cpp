@@ -562,8 +562,8 @@ void TOVInventoryProfileForm::FormCloseQuery(TObject* sender, bool& canClose) {
 
 void TOVInventoryProfileForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOWarehouseItemFamily", "BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOWarehouseItemFamily", "BOSite", "BOWarehouse", "BOProject",
+                                          "BOProjectWarehouseSKUItem"});
 }
 
 void TOVInventoryProfileForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -769,10 +769,7 @@ void TOVInventoryProfileForm::TransactionRefreshed() {
 void TOVInventoryProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
   else if (cookie == MetricsButton) show(MetricsAppletTool, down);
   else if (cookie == LegendButton) show(LegendAppletTool, down);

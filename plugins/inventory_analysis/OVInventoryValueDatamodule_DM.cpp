@@ -86,11 +86,8 @@ void MakeFields(ValueDM& m, TDataSet& dataSet, const TValueColumn (&columns)[N],
 
 const TFormResourceRegistration moduleResource(ValueDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ValueDM&>(instance);
-  m.OVServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("OVServiceTransaction"));
-  m.OVServiceTransaction->SetCanCommit(false);
-  m.InventoryValueService = MakeComponent<TOVDBService>(m, QStringLiteral("InventoryValueService"));
-  m.InventoryValueService->SetServiceName(QStringLiteral("Inventory Value Metrics"));
-  m.InventoryValueService->SetTransaction_(m.OVServiceTransaction);
+  m.OVServiceTransaction = NeverCommitting(m, "OVServiceTransaction");
+  m.InventoryValueService = Service(m, "InventoryValueService", "Inventory Value Metrics", m.OVServiceTransaction);
 
   m.OVInventoryValueTable = Table(m, "OVInventoryValueTable", "BOPAEInventoryValue", "primaryPV");
   m.OVInventoryValueDatasource = Source(m, "OVInventoryValueDatasource", m.OVInventoryValueTable);

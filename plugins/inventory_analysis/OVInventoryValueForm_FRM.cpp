@@ -1044,10 +1044,7 @@ void TOVInventoryValueForm::ShowValueMenuClick(TMenuItem* item) {
 void TOVInventoryValueForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
   else if (cookie == LegendButton)
     for (TOVAppletTool* tool : {LegendAppletTool, MultiItemLegendAppletTool, DetailLegendAppletTool}) show(tool, down);

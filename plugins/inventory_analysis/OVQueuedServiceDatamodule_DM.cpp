@@ -46,20 +46,6 @@ TField* MakeField(TComponent& owner, TDataSet& dataSet, const char* name, TColum
   return field;
 }
 
-TOVTable* Table(TComponent& owner, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(owner, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  if (*index) table->SetIndexName(QString::fromLatin1(index));
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* Source(TComponent& owner, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(owner, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
-
 }  // namespace inventory_components
 
 namespace {

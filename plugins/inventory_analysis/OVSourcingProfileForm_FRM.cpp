@@ -636,8 +636,8 @@ void TOVSourcingProfileForm::FormCloseQuery(TObject* sender, bool& canClose) {
 
 void TOVSourcingProfileForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOBucketPeriod", "BOSourcingProfile", "BOWarehouseItem", "BOSourcingProcess"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOBucketPeriod", "BOSourcingProfile", "BOWarehouseItem",
+                                          "BOSourcingProcess"});
 }
 
 void TOVSourcingProfileForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -763,10 +763,7 @@ void TOVSourcingProfileForm::RefreshHorizon() {
 void TOVSourcingProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) show(PickerAppletTool, down);
   else if (cookie == LegendButton) show(LegendAppletTool, down);
   else if (cookie == MetricsButton) show(MetricsAppletTool, down);

@@ -310,9 +310,8 @@ void TOVCapacityUtilizationForm::EndWork() {
 
 void TOVCapacityUtilizationForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name :
-       {"BOTransportResource", "BOResourceGroup", "BOCapacityUOM", "BOSite", "BOWarehouse", "BOCapacityCategory"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOTransportResource", "BOResourceGroup", "BOCapacityUOM", "BOSite",
+                                          "BOWarehouse", "BOCapacityCategory"});
 }
 
 void TOVCapacityUtilizationForm::RequiredServices(TOVRequiredServicesList& list) {

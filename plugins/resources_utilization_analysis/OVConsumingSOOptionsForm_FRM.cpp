@@ -79,20 +79,7 @@ TOVConsumingSOOptionsForm::TOVConsumingSOOptionsForm(const TOVContainedFormArgs&
   InfiniteRadioButton = radio("InfiniteRadioButton", "Infinite", 12);
   FiniteRadioButton = radio("FiniteRadioButton", "Finite", 150);
 
-  auto* thresholdLabel = MakeControl<TLabel>(this, ChartTabSheet, QStringLiteral("ThresholdLabel"), 12, 73, 70, 16);
-  thresholdLabel->SetCaption(QStringLiteral("Threshold:"));
-  ThresholdUnitEdit = MakeControl<TOVUnitEdit>(this, ChartTabSheet, QStringLiteral("ThresholdUnitEdit"), 90, 70, 70, 21);
-  ThresholdUnitEdit->SetAllowKeyEdit(true);
-  ThresholdUnitEdit->SetMin(MinThreshold);
-  ThresholdUnitEdit->SetMax(MaxThreshold);
-  ThresholdUnitEdit->SetIncrement(1);
-  ThresholdUnitEdit->SetPageSize(10);
-  ThresholdUnitEdit->SetUnitPos(uspRight);
-  ThresholdUnitEdit->SetUnitSpace(true);
-  ThresholdUnitEdit->SetUnitSymbol(QStringLiteral("%"));
-  ThresholdUnitEdit->SetValue(100);
-  ThresholdUnitEdit->OnChange = [this](TObject*) { ControlChangeState(); };
-  ThresholdUnitEdit->OnClick = [this](TObject*, TUDBtnType) { ControlChangeState(); };
+  ThresholdUnitEdit = MakeThresholdEdit(this, ChartTabSheet, 70, [this] { ControlChangeState(); });
 
   auto* chart = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("ChartGroupBox"), 8, 104, 280, 74);
   chart->SetCaption(QStringLiteral("Chart"));

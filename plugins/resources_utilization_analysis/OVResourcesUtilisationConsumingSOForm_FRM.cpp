@@ -485,11 +485,11 @@ void TOVResourcesUtilisationConsumingSOForm::BeforeClose() {
 
 void TOVResourcesUtilisationConsumingSOForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOSpecializedOperation", "BOPotentialResource", "BOProductionResource", "BOSiteGroup",
-                           "BOSite", "BOResourceGroup", "BOWarehouse", "BOPlanningConstraint", "BOWarehouseItem",
-                           "BOOperationStep", "BOSOStepDemandTransaction", "BOManufacturingOrder",
-                           "BODistributionProcess", "BOResourceAssignment"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOSpecializedOperation", "BOPotentialResource", "BOProductionResource",
+                                          "BOSiteGroup", "BOSite", "BOResourceGroup", "BOWarehouse",
+                                          "BOPlanningConstraint", "BOWarehouseItem", "BOOperationStep",
+                                          "BOSOStepDemandTransaction", "BOManufacturingOrder", "BODistributionProcess",
+                                          "BOResourceAssignment"});
 }
 
 void TOVResourcesUtilisationConsumingSOForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -680,10 +680,7 @@ void TOVResourcesUtilisationConsumingSOForm::SetDateCaptions() {
 void TOVResourcesUtilisationConsumingSOForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) {
     show(ResourcePickerAppletTool, down);
   } else if (cookie == LegendButton) {

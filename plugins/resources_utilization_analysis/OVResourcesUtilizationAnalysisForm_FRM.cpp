@@ -355,8 +355,7 @@ void TOVResourcesUtilisationAnalysistForm::HostResourceSelector() {
 
 void TOVResourcesUtilisationAnalysistForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOProductionResource", "BOResourceGroup", "BOSite", "BOSiteGroup"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOProductionResource", "BOResourceGroup", "BOSite", "BOSiteGroup"});
 }
 
 void TOVResourcesUtilisationAnalysistForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -496,10 +495,7 @@ void TOVResourcesUtilisationAnalysistForm::TransactionRefreshed() {
 void TOVResourcesUtilisationAnalysistForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
+  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
   if (cookie == SelectorButton) {
     show(ResourcePickerAppletTool, down);
   } else if (cookie == LegendButton) {

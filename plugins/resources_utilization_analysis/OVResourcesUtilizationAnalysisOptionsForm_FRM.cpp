@@ -60,20 +60,7 @@ TOVResourcesUtilizationAnalysisOptionsForm::TOVResourcesUtilizationAnalysisOptio
   UnConstraintFilterCheckBox = check(type, "UnConstraintFilterCheckBox", "Unconstrained", 200, 22);
   for (TCheckBox* box : {ConstraintFilterCheckBox, UnConstraintFilterCheckBox})
     box->OnClick = [this, box](TObject*) { ConstraintFilterCheckBoxClick(box); };
-  auto* thresholdLabel = MakeControl<TLabel>(this, FiltersTabSheet, QStringLiteral("ThresholdLabel"), 12, 199, 70, 16);
-  thresholdLabel->SetCaption(QStringLiteral("Threshold:"));
-  ThresholdUnitEdit = MakeControl<TOVUnitEdit>(this, FiltersTabSheet, QStringLiteral("ThresholdUnitEdit"), 90, 196, 70, 21);
-  ThresholdUnitEdit->SetAllowKeyEdit(true);
-  ThresholdUnitEdit->SetMin(MinThreshold);
-  ThresholdUnitEdit->SetMax(MaxThreshold);
-  ThresholdUnitEdit->SetIncrement(1);
-  ThresholdUnitEdit->SetPageSize(10);
-  ThresholdUnitEdit->SetUnitPos(uspRight);
-  ThresholdUnitEdit->SetUnitSpace(true);
-  ThresholdUnitEdit->SetUnitSymbol(QStringLiteral("%"));
-  ThresholdUnitEdit->SetValue(100);
-  ThresholdUnitEdit->OnChange = [this](TObject*) { ControlChangeState(); };
-  ThresholdUnitEdit->OnClick = [this](TObject*, TUDBtnType) { ControlChangeState(); };
+  ThresholdUnitEdit = MakeThresholdEdit(this, FiltersTabSheet, 196, [this] { ControlChangeState(); });
 
   // Chart
   TGroupBox* capacity = group(ChartTabSheet, "CapacityGroupBox", "Capacity", 8, 8, 380, 50);

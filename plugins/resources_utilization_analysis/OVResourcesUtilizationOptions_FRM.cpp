@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "controls/OVUnitEdit_CMP.h"
 #include "framework/OVContainerForm_FRM.h"
+#include "platform/vcl/StdCtrls.h"
 
 namespace {
 
@@ -67,4 +69,22 @@ void TOVResourcesUtilizationCallBack::Save(TOVContainerForm& form) const {
   for (const auto& option : ByteOptions)
     form.WritePersistentProperty(QString::fromLatin1(option.property), OleVariant(int32_t(this->*option.field)));
   form.WritePersistentProperty(ThresholdProperty, OleVariant(Threshold));
+}
+
+TOVUnitEdit* MakeThresholdEdit(TComponent* owner, QWidget* parent, int top, std::function<void()> changed) {
+  auto* label = MakeControl<TLabel>(owner, parent, QStringLiteral("ThresholdLabel"), 12, top + 3, 70, 16);
+  label->SetCaption(QStringLiteral("Threshold:"));
+  auto* edit = MakeControl<TOVUnitEdit>(owner, parent, QStringLiteral("ThresholdUnitEdit"), 90, top, 70, 21);
+  edit->SetAllowKeyEdit(true);
+  edit->SetMin(MinThreshold);
+  edit->SetMax(MaxThreshold);
+  edit->SetIncrement(1);
+  edit->SetPageSize(10);
+  edit->SetUnitPos(uspRight);
+  edit->SetUnitSpace(true);
+  edit->SetUnitSymbol(QStringLiteral("%"));
+  edit->SetValue(100);
+  edit->OnChange = [changed](TObject*) { changed(); };
+  edit->OnClick = [changed](TObject*, TUDBtnType) { changed(); };
+  return edit;
 }
