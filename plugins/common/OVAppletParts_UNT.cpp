@@ -8,6 +8,7 @@
 #include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
+#include "platform/vcl/extras/IniOut.h"
 
 namespace applet_parts {
 
@@ -78,6 +79,14 @@ bool IsFormOfVerb(IOVMasterData* master, const QString& verb) {
   QString formVerb;
   if (form) form->Get_VerbGUID(formVerb);
   return formVerb.compare(verb, Qt::CaseInsensitive) == 0;
+}
+
+TIniOut* MakeIniOut(TComponent* owner, const char* name, std::initializer_list<const char*> entries) {
+  auto* iniOut = new TIniOut(owner);
+  iniOut->SetName(QString::fromLatin1(name));
+  iniOut->SetRegistryRoot(HKEY_CURRENT_USER);
+  for (const char* entry : entries) iniOut->Items().Add(QString::fromLatin1(entry));
+  return iniOut;
 }
 
 void AddRequiredClasses(TOVRequiredClassesList& list, std::initializer_list<const char*> names) {

@@ -9,11 +9,14 @@
 #include <QtCore/QString>
 
 #include "framework/OVContainedForm_FRM.h"
+#include "framework/OVContainerForm_FRM.h"
+#include "framework/OVForm_FRM.h"
 #include "platform/vcl/Classes.h"
 
 class QWidget;
 class TCheckBox;
 class TGroupBox;
+class TIniOut;
 class TOVAppletForm;
 class TOVAppletHostPanel;
 class TOVAppletTool;
@@ -52,6 +55,22 @@ TOVAppletHostPanel* MakePickerHostPanel(TOVContainerForm& form, TOVAppletTool* t
 ComPtr<IUnknown> ExecuteVerbInForm(TOVAppletForm& form, const QString& verb);
 // Whether the master is a contained form of the verb.
 bool IsFormOfVerb(IOVMasterData* master, const QString& verb);
+
+// The form's persistent properties named name, kept for the user, with the
+// entries ("component;property;default;;;0;0") it stores.
+TIniOut* MakeIniOut(TComponent* owner, const char* name, std::initializer_list<const char*> entries);
+
+// The dialog of class TDialog captioned caption in the form's container,
+// shown modally on callback and closed; returns the modal result.
+template <class TDialog, class TCallback>
+int ShowModalDialog(TOVContainerForm& form, const QString& caption, TCallback* callback) {
+  auto* dialog = TOVForm::Create<TDialog>(
+      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(form.FormControler()->GetUnknown()), {}, 0, {}});
+  dialog->Callback = callback;
+  const int result = dialog->ShowModal();
+  dialog->ContainedInterface()->Close();
+  return result;
+}
 
 // Each class named, neither for the user nor optional.
 void AddRequiredClasses(TOVRequiredClassesList& list, std::initializer_list<const char*> names);

@@ -332,14 +332,10 @@ void TOVOrderLatenessGraphForm::CreateSeriesData() {
   link->SetDBGrid(OrderLatenessGrid);
   link->SetTabCaption(QStringLiteral("Order Lateness"));
 
-  LatenessIniOut = new TIniOut(this);
-  LatenessIniOut->SetName(QStringLiteral("LatenessIniOut"));
-  LatenessIniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry : {"PickerAppletTool;Width;200;;;0;0", "MetricAppletTool;Width;;;;0;0",
-                            "MetricAppletTool;Visible;;;;0;0", "LegendAppletTool;Height;;;;0;0",
-                            "LegendAppletTool;Visible;;;;0;0", "SeriesDataAppletTool;Height;;;;0;0",
-                            "SeriesDataAppletTool;Visible;;;;0;0"})
-    LatenessIniOut->Items().Add(QString::fromLatin1(entry));
+  LatenessIniOut = applet_parts::MakeIniOut(this, "LatenessIniOut",
+      {"PickerAppletTool;Width;200;;;0;0", "MetricAppletTool;Width;;;;0;0", "MetricAppletTool;Visible;;;;0;0",
+       "LegendAppletTool;Height;;;;0;0", "LegendAppletTool;Visible;;;;0;0", "SeriesDataAppletTool;Height;;;;0;0",
+       "SeriesDataAppletTool;Visible;;;;0;0"});
 }
 
 QString TOVOrderLatenessGraphForm::Text(int32_t id) {

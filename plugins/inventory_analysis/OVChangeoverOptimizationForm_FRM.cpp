@@ -180,15 +180,11 @@ TOVChangeoverOptimizationForm::TOVChangeoverOptimizationForm(const TOVContainedF
   CreateMetricsPanel();
   CreateGrids();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"PicketAppletTool;Width;150;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;150;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;20;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
-        "GridAppletTool;Visible;True;;;0;0", "GridAppletTool;Height;100;;;0;0", "RequestSplitter;Percent;50;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"PicketAppletTool;Width;150;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;150;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;20;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
+       "GridAppletTool;Visible;True;;;0;0", "GridAppletTool;Height;100;;;0;0", "RequestSplitter;Percent;50;;;0;0"});
 }
 
 TOVChangeoverOptimizationForm::~TOVChangeoverOptimizationForm() {
@@ -700,11 +696,8 @@ void TOVChangeoverOptimizationForm::SaveClassContext() {
 void TOVChangeoverOptimizationForm::ShowOptionDialog() {
   DialogOptions->Assign(Options.get());
   DialogOptions->Accepted = false;
-  auto* dialog = TOVForm::Create<TOVChangeoverOptimizationOptionsForm>(TOVContainedFormArgs{
-      Message(SChangeoverOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = DialogOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVChangeoverOptimizationOptionsForm>(*this, Message(SChangeoverOptionsCaption),
+                                                                      DialogOptions.get());
   if (DialogOptions->Accepted) UserPreferencesChange();
 }
 

@@ -250,14 +250,11 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   MasterChart->SetPopupMenu(ChartPopup);
   DetailChart->SetPopupMenu(ChartPopup);
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"LeftAppletToolPanel;Width;150;;;0;0", "MetricsAppletTool;Width;130;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "SeriesDataAppletTool;Height;100;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"LeftAppletToolPanel;Width;150;;;0;0", "MetricsAppletTool;Width;130;;;0;0",
+       "MetricsAppletTool;Visible;True;;;0;0", "LegendAppletTool;Visible;True;;;0;0",
+       "LegendAppletTool;Height;25;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0"});
 }
 
 TOVInventoryProfileForm::~TOVInventoryProfileForm() {
@@ -708,11 +705,7 @@ void TOVInventoryProfileForm::ShowOptionDialog() {
   Options->FlowDataType = FlowDataType;
   Options->AutomaticHorizon = GetAutomaticHorizon();
   Options->ValueDenied = ValueDenied;
-  auto* dialog = TOVForm::Create<TOVInventoryProfileOptionForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVInventoryProfileOptionForm>(*this, caption, Options.get());
   if (Options->Accepted) UserPreferencesChange();
 }
 

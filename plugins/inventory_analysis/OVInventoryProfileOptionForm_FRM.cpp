@@ -125,12 +125,9 @@ TOVInventoryProfileOptionForm::TOVInventoryProfileOptionForm(const TOVContainedF
 
   PageControl->SetActivePage(ViewTabSheet);
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* item : {"OVInventoryEvolutionGraphByItemOptionsForm;Top;200;;;0;0",
-                           "OVInventoryEvolutionGraphByItemOptionsForm;Left;200;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(item));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"OVInventoryEvolutionGraphByItemOptionsForm;Top;200;;;0;0",
+       "OVInventoryEvolutionGraphByItemOptionsForm;Left;200;;;0;0"});
 }
 
 TWinControl* TOVInventoryProfileOptionForm::GetContainedFormWinControlByGUID(const QString& guid) {

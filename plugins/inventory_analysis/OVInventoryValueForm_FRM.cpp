@@ -258,17 +258,13 @@ TOVInventoryValueForm::TOVInventoryValueForm(const TOVContainedFormArgs& args) :
   CreateMetricsPanel();
   CreateGrid();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;120;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "MultiItemLegendAppletTool;Visible;True;;;0;0", "MultiItemLegendAppletTool;Height;25;;;0;0",
-        "DetailLegendAppletTool;Visible;True;;;0;0", "DetailLegendAppletTool;Height;25;;;0;0",
-        "LeftAppletToolPanel;Width;150;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0",
-        "SeriesDataAppletTool;Height;100;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;120;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
+       "MultiItemLegendAppletTool;Visible;True;;;0;0", "MultiItemLegendAppletTool;Height;25;;;0;0",
+       "DetailLegendAppletTool;Visible;True;;;0;0", "DetailLegendAppletTool;Height;25;;;0;0",
+       "LeftAppletToolPanel;Width;150;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0",
+       "SeriesDataAppletTool;Height;100;;;0;0"});
 }
 
 TOVInventoryValueForm::~TOVInventoryValueForm() {
@@ -760,11 +756,7 @@ void TOVInventoryValueForm::ShowOptionDialog() {
   ComPtr<IOVIntlService> intl = GetIntlService();
   const QString caption =
       intl ? intl->FmtMsg(SValueOptionsCaption, VarArrayOf({OleVariant(Message(SInventoryValue))})) : QString();
-  auto* dialog = TOVForm::Create<TOVInventoryValueOptionsForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVInventoryValueOptionsForm>(*this, caption, Options.get());
   if (!Options->Accepted) Options->Changed = false;
   UserPreferencesChange();
 }

@@ -205,14 +205,10 @@ TOVSourcingProfileForm::TOVSourcingProfileForm(const TOVContainedFormArgs& args)
   CreateGrid();
   CreateChartView();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"PickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;200;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;200;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"PickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;200;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;200;;;0;0"});
 }
 
 TOVSourcingProfileForm::~TOVSourcingProfileForm() {
@@ -713,11 +709,7 @@ void TOVSourcingProfileForm::ShowOptionDialog() {
   Options->ConstraintType = ConstraintType;
   Options->AutomaticHorizon = AutomaticHorizon;
   Options->Accepted = false;
-  auto* dialog = TOVForm::Create<TOVSourcingProfileOptionForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVSourcingProfileOptionForm>(*this, caption, Options.get());
   if (Options->Accepted) UserPreferencesChange();
 }
 

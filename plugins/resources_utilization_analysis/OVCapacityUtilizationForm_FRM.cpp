@@ -172,16 +172,12 @@ TOVCapacityUtilizationForm::TOVCapacityUtilizationForm(const TOVContainedFormArg
   for (TWinControl* target : std::initializer_list<TWinControl*>{DragDropListView, GlobalChart, DetailedRscChart})
     target->OnDragDrop = [this](TObject*, TObject* source, int, int) { ViewDragDrop(source); };
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"LeftAppletTool;Width;250;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "RightAppletTool;Visible;;;;0;0",
-        "RightAppletTool;Width;;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "DetailedRscLegendAppletTool;Visible;True;;;0;0", "DetailedRscLegendAppletTool;Height;30;;;0;0",
-        "DetailedCapLegendAppletTool;Visible;True;;;0;0", "DetailedCapLegendAppletTool;Height;30;;;0;0",
-        "BottomAppletTool;Visible;True;;;0;0", "BottomAppletTool;Height;150;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"LeftAppletTool;Width;250;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "RightAppletTool;Visible;;;;0;0",
+       "RightAppletTool;Width;;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "DetailedRscLegendAppletTool;Visible;True;;;0;0", "DetailedRscLegendAppletTool;Height;30;;;0;0",
+       "DetailedCapLegendAppletTool;Visible;True;;;0;0", "DetailedCapLegendAppletTool;Height;30;;;0;0",
+       "BottomAppletTool;Visible;True;;;0;0", "BottomAppletTool;Height;150;;;0;0"});
 }
 
 TOVCapacityUtilizationForm::~TOVCapacityUtilizationForm() {
@@ -408,11 +404,8 @@ void TOVCapacityUtilizationForm::FormCloseQuery(TObject* sender, bool& canClose)
 void TOVCapacityUtilizationForm::ShowOptions() {
   Options->CapacityMode = CapacityMode;
   Options->AutomaticHorizon = GlobalChartView->AutomaticHorizon();
-  auto* dialog = TOVForm::Create<TOVCapacityUtilizationOptionForm>(TOVContainedFormArgs{
-      Message(SCapacityOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVCapacityUtilizationOptionForm>(*this, Message(SCapacityOptionsCaption),
+                                                                  Options.get());
 }
 
 void TOVCapacityUtilizationForm::UserPreferencesChange() {

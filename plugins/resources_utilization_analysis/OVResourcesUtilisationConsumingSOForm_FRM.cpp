@@ -224,14 +224,10 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
     tool->SetCaption(QString());
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"ResourcePickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "MetricsAppletTool;Width;150;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;150;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"ResourcePickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
+       "MetricsAppletTool;Width;150;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;150;;;0;0"});
   BuildMenus();
 }
 
@@ -606,11 +602,7 @@ void TOVResourcesUtilisationConsumingSOForm::FormCloseQuery(TObject* sender, boo
 void TOVResourcesUtilisationConsumingSOForm::ShowOptionDialog() {
   EditedOptions->Assign(Options.get());
   EditedOptions->ChartPagesVisible = !GraphPanel->isHidden();
-  auto* dialog = TOVForm::Create<TOVConsumingSOOptionsForm>(TOVContainedFormArgs{
-      Message(SPlanOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = EditedOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVConsumingSOOptionsForm>(*this, Message(SPlanOptionsCaption), EditedOptions.get());
 }
 
 void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {

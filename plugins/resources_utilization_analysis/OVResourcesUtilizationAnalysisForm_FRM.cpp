@@ -203,14 +203,10 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
     tool->SetCaption(QString());
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"ResourcePickerAppletTool;Width;185;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "MetricsAppletTool;Width;166;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "SeriesDataAppletTool;Visible;True;;;0;0", "SeriesDataAppletTool;Height;140;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"ResourcePickerAppletTool;Width;185;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
+       "MetricsAppletTool;Width;166;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
+       "SeriesDataAppletTool;Visible;True;;;0;0", "SeriesDataAppletTool;Height;140;;;0;0"});
 }
 
 TOVResourcesUtilisationAnalysistForm::~TOVResourcesUtilisationAnalysistForm() {
@@ -432,11 +428,8 @@ void TOVResourcesUtilisationAnalysistForm::FormCloseQuery(TObject* sender, bool&
 
 void TOVResourcesUtilisationAnalysistForm::ShowOptionDialog() {
   CopyOptions(*Options, *EditedOptions);
-  auto* dialog = TOVForm::Create<TOVResourcesUtilizationAnalysisOptionsForm>(TOVContainedFormArgs{
-      Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = EditedOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVResourcesUtilizationAnalysisOptionsForm>(*this, Message(SOptionsCaption),
+                                                                            EditedOptions.get());
 }
 
 void TOVResourcesUtilisationAnalysistForm::UserPreferencesChange() {
