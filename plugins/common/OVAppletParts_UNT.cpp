@@ -100,7 +100,7 @@ void SetUpAppletPlugIn(TOVPlugIn& plugIn, int32_t name, int32_t hint, const QStr
   plugIn.FGUID = guid;
   const OleVariant none = OleVariant::Null();
   for (const TAppletVerb& verb : verbs)
-    plugIn.AddVerb(verb.guid, verb.name, verb.hint, VerbTypeApplet, verb.formClass, none, {}, {});
+    plugIn.AddVerb(verb.guid, verb.name, verb.hint, VerbTypeApplet, verb.formClass, none, verb.options, {});
 }
 
 }  // namespace applet_parts

@@ -11,6 +11,7 @@
 #include "framework/OVContainedForm_FRM.h"
 #include "framework/OVContainerForm_FRM.h"
 #include "framework/OVForm_FRM.h"
+#include "framework/OVPlugIn_CO.h"
 #include "platform/vcl/Classes.h"
 
 class QWidget;
@@ -21,7 +22,6 @@ class TOVAppletForm;
 class TOVAppletHostPanel;
 class TOVAppletTool;
 class TOVContainerForm;
-class TOVPlugIn;
 class TPageControl;
 class TRadioButton;
 class TTabSheet;
@@ -75,12 +75,14 @@ int ShowModalDialog(TOVContainerForm& form, const QString& caption, TCallback* c
 // Each class named, neither for the user nor optional.
 void AddRequiredClasses(TOVRequiredClassesList& list, std::initializer_list<const char*> names);
 
-// A plug-in's applet verb: its GUID, the numbers of its name and hint, and its form.
+// A plug-in's applet verb: its GUID, the numbers of its name and hint, its
+// form, and its options (hidden, say).
 struct TAppletVerb {
   const QString& guid;
   int32_t name;
   int32_t hint;
   TOVContainedFormClass formClass;
+  TOVVerbOptions options = {};
 };
 template <class T>
 TOVContainedFormClass AppletForm() {

@@ -33,6 +33,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 #include "plugins/common/OVAppletParts_UNT.h"
+#include "plugins/resources_utilization_analysis/OVResourcesUtilizationOptions_FRM.h"
 
 namespace resource_plan_form {
 
@@ -43,10 +44,6 @@ const QString kStepListOnly = QStringLiteral("SOStepListOnly");
 const QString kPlanSelectedView = QStringLiteral("SelectedView");
 const QString kSubContractLeft = QStringLiteral("COVSubContractLeftPosition");
 const QString kSubContractTop = QStringLiteral("COVSubContractTopPosition");
-const QString kPlanLatenessThresholdPreference =
-    QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
-const QString kPlanLatenessGranularityPreference =
-    QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPlanPrecisionPreference = 3;
 constexpr int32_t kManufacturingOrderClass = 18, kProductionResourceClass = 116, kResourceGroupClass = 32,
                   kSiteClass = 40, kSiteGroupClass = 41;
@@ -547,14 +544,7 @@ void TOVResourcesUtilisationConsumingSOForm::DrillDownContextSetting(IOVMasterDa
 // ---- options and what is kept
 
 void TOVResourcesUtilisationConsumingSOForm::ReadLatenessPreferences(TOVConsumingSOCallBack& options) {
-  if (!PreferencesService) return;
-  auto days = [this](const QString& id) {
-    QString seconds;
-    PreferencesService->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
-    return int32_t(std::lround(seconds.toDouble() / 86400));
-  };
-  options.LatenessThreshold = days(kPlanLatenessThresholdPreference);
-  options.LatenessGranularity = days(kPlanLatenessGranularityPreference);
+  ReadLatenessDays(PreferencesService.get(), options.LatenessThreshold, options.LatenessGranularity);
 }
 
 void TOVResourcesUtilisationConsumingSOForm::ReadDurationPrecision() {

@@ -33,9 +33,6 @@ using RUForm = TOVResourcesUtilisationAnalysistForm;
 
 const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kSelectedView = QStringLiteral("SelectedView");
-const QString kLatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
-const QString kLatenessGranularityPreference =
-    QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPrecisionPreference = 3;
 constexpr int32_t SGroupByDay = 13912, SResourceUtilizationTitle = 13917, SOptionsCaption = 13923;
 
@@ -381,14 +378,7 @@ TWinControl* TOVResourcesUtilisationAnalysistForm::GetContainedFormWinControlByG
 // ---- options and what is kept
 
 void TOVResourcesUtilisationAnalysistForm::ReadLatenessPreferences(TOVResourcesUtilizationCallBack& options) {
-  if (!PreferencesService) return;
-  auto days = [this](const QString& id) {
-    QString seconds;
-    PreferencesService->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
-    return int32_t(std::lround(seconds.toDouble() / 86400));
-  };
-  options.LatenessThreshold = days(kLatenessThresholdPreference);
-  options.LatenessGranularity = days(kLatenessGranularityPreference);
+  ReadLatenessDays(PreferencesService.get(), options.LatenessThreshold, options.LatenessGranularity);
 }
 
 void TOVResourcesUtilisationAnalysistForm::ReadHorizon() {

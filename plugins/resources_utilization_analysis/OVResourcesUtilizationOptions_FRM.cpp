@@ -1,9 +1,11 @@
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationOptions_FRM.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/OVUnitEdit_CMP.h"
 #include "framework/OVContainerForm_FRM.h"
+#include "framework/OVFrameworkServices_TLB.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -36,6 +38,9 @@ constexpr TByteOption ByteOptions[] = {
     {"COVDetailledBuffer", &CB::DetailledBuffer, 0},
 };
 const QString ThresholdProperty = QStringLiteral("COVThreshold");
+const QString LatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
+const QString LatenessGranularityPreference =
+    QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 
 }  // namespace
 
@@ -87,4 +92,15 @@ TOVUnitEdit* MakeThresholdEdit(TComponent* owner, QWidget* parent, int top, std:
   edit->OnChange = [changed](TObject*) { changed(); };
   edit->OnClick = [changed](TObject*, TUDBtnType) { changed(); };
   return edit;
+}
+
+void ReadLatenessDays(IOVPreferencesService* preferences, int32_t& threshold, int32_t& granularity) {
+  if (!preferences) return;
+  auto days = [preferences](const QString& id) {
+    QString seconds;
+    preferences->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
+    return int32_t(std::lround(seconds.toDouble() / 86400));
+  };
+  threshold = days(LatenessThresholdPreference);
+  granularity = days(LatenessGranularityPreference);
 }

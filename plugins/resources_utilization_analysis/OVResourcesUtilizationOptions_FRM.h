@@ -9,6 +9,7 @@
 class QWidget;
 class TOVContainerForm;
 class TOVUnitEdit;
+struct IOVPreferencesService;
 
 class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
   OV_CLASS(TOVResourcesUtilizationCallBack, TOVOptionsFormCallback)
@@ -42,3 +43,7 @@ inline constexpr int32_t MaxThreshold = 175;
 // 100 at first) at top in parent, owned by owner; an edit or a click of its
 // buttons runs changed.
 TOVUnitEdit* MakeThresholdEdit(TComponent* owner, QWidget* parent, int top, std::function<void()> changed);
+
+// The user's lateness threshold and granularity preferences (kept in seconds,
+// a day when unset) in whole days; nothing changes without preferences.
+void ReadLatenessDays(IOVPreferencesService* preferences, int32_t& threshold, int32_t& granularity);
