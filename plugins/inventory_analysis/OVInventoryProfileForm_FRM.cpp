@@ -110,18 +110,10 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   ItemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ItemDataSource"));
   DataDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("DataDataSource"));
 
-  LeftAppletToolPanel = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LeftAppletToolPanel"));
-  LeftAppletToolPanel->SetAlign(alLeft);
-  LeftAppletToolPanel->SetWidth(150);
-  LeftAppletToolPanel->SetSizeable(true);
-  LeftAppletToolPanel->SetVisible(false);
+  LeftAppletToolPanel = MakeAppletTool(this, this, QStringLiteral("LeftAppletToolPanel"), alLeft, 150, false);
   PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletToolPanel, "PickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(100);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 100, false);
   auto* header = MakeControl<TPanel>(this, SeriesDataAppletTool, QStringLiteral("SeriesDataHeaderPanel"));
   header->SetAlign(alTop);
   header->SetHeight(26);
@@ -135,18 +127,10 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   SeriesDataGrid->SetAlign(alClient);
   SeriesDataGrid->SetDataSource(DataDataSource);
 
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(130);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(25);
-  LegendAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, this, QStringLiteral("MetricsAppletTool"), alRight, 130);
+  LegendAppletTool = MakeAppletTool(this, this, QStringLiteral("LegendAppletTool"), alBottom, 25);
   ChartLegend = MakeControl<TOVChartLegend>(this, LegendAppletTool, QStringLiteral("ChartLegend"));
   ChartLegend->SetAlign(alClient);
-  for (TOVAppletTool* tool : {LeftAppletToolPanel, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
 
   ChartPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("ChartPageControl"));
   ChartPageControl->SetAlign(alClient);

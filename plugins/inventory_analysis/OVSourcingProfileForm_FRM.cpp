@@ -223,34 +223,18 @@ TOVSourcingProfileForm::~TOVSourcingProfileForm() {
 }
 
 void TOVSourcingProfileForm::CreateLayout() {
-  PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
-  PickerAppletTool->SetAlign(alLeft);
-  PickerAppletTool->SetWidth(200);
-  PickerAppletTool->SetSizeable(true);
-  PickerAppletTool->SetVisible(false);
+  PickerAppletTool = MakeAppletTool(this, this, QStringLiteral("PickerAppletTool"), alLeft, 200, false);
   PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, PickerAppletTool, "PickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(200);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(200);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(30);
-  LegendAppletTool->SetSizeable(true);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 200, false);
+  MetricsAppletTool = MakeAppletTool(this, this, QStringLiteral("MetricsAppletTool"), alRight, 200);
+  LegendAppletTool = MakeAppletTool(this, this, QStringLiteral("LegendAppletTool"), alBottom, 30);
   ChartLegend = MakeControl<TOVChartLegend>(this, LegendAppletTool, QStringLiteral("ChartLegend"));
   ChartLegend->SetAlign(alClient);
   ChartLegend->SetSorted(true);
   ChartLegend->OnGetLegendInfo = [this](TObject*, int index, QString& caption, TColor&, TOVLegendShapeType&) {
     ChartLegendGetLegendInfo(index, caption);
   };
-  for (TOVAppletTool* tool : {PickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
 
   MainChart = MakeControl<TOVChart>(this, this, QStringLiteral("MainChart"));
   MainChart->SetAlign(alClient);

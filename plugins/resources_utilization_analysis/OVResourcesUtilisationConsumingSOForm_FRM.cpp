@@ -137,18 +137,11 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   PointsDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("PointsDataSource"));
   ConstraintDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ConstraintDataSource"));
 
-  ResourcePickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ResourcePickerAppletTool"));
-  ResourcePickerAppletTool->SetAlign(alLeft);
-  ResourcePickerAppletTool->SetWidth(200);
-  ResourcePickerAppletTool->SetSizeable(true);
+  ResourcePickerAppletTool = MakeAppletTool(this, this, QStringLiteral("ResourcePickerAppletTool"), alLeft, 200);
   ResourcePickerAppletHostPanel =
       applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(150);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 150, false);
   GridPageControl = MakeControl<TPageControl>(this, SeriesDataAppletTool, QStringLiteral("GridPageControl"));
   GridPageControl->SetAlign(alClient);
   auto page = [this](TPageControl* control, const char* name, const char* caption, bool tabVisible) {
@@ -169,10 +162,7 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   GraphPanel = MakeControl<TPanel>(this, this, QStringLiteral("GraphPanel"));
   GraphPanel->SetAlign(alClient);
   GraphPanel->SetBevelOuter(bvNone);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, GraphPanel, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(150);
-  MetricsAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, GraphPanel, QStringLiteral("MetricsAppletTool"), alRight, 150);
   LegendAppletTool = MakeControl<TOVAppletTool>(this, GraphPanel, QStringLiteral("LegendAppletTool"));
   LegendAppletTool->SetAlign(alBottom);
   LegendAppletTool->SetHeight(30);

@@ -106,17 +106,11 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   RUSeriesMemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("RUSeriesMemDataSource"));
   RUPointsMemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("RUPointsMemDataSource"));
 
-  ResourcePickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ResourcePickerAppletTool"));
-  ResourcePickerAppletTool->SetAlign(alLeft);
-  ResourcePickerAppletTool->SetWidth(185);
-  ResourcePickerAppletTool->SetSizeable(true);
+  ResourcePickerAppletTool = MakeAppletTool(this, this, QStringLiteral("ResourcePickerAppletTool"), alLeft, 185);
   ResourcePickerAppletHostPanel =
       applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(140);
-  SeriesDataAppletTool->SetSizeable(true);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 140);
   OVDBNavigator = MakeControl<TOVDBNavigator>(this, SeriesDataAppletTool, QStringLiteral("OVDBNavigator"));
   OVDBNavigator->SetAlign(alTop);
   OVDBNavigator->SetDataSource(RUPointsMemDataSource);
@@ -128,14 +122,8 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   FormClientPanel = MakeControl<TPanel>(this, this, QStringLiteral("FormClientPanel"));
   FormClientPanel->SetAlign(alClient);
   FormClientPanel->SetBevelOuter(bvNone);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, FormClientPanel, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(166);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, FormClientPanel, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(25);
-  LegendAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, FormClientPanel, QStringLiteral("MetricsAppletTool"), alRight, 166);
+  LegendAppletTool = MakeAppletTool(this, FormClientPanel, QStringLiteral("LegendAppletTool"), alBottom, 25);
   ChartPanel = MakeControl<TPanel>(this, FormClientPanel, QStringLiteral("ChartPanel"));
   ChartPanel->SetAlign(alClient);
   ChartPanel->SetBevelOuter(bvNone);
@@ -195,10 +183,6 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   RequestDeleteAllMenuItem = item("RequestDeleteAllMenuItem", "Remove All", [this] { RequestDeleteAllMenuItemClick(); });
   DragDropInfoPopupMenu->OnPopup = [this](TObject*) { DragDropInfoPopupMenuPopup(); };
   DragInfoListView->SetPopupMenu(DragDropInfoPopupMenu);
-
-  // The tools show their contents, not their names.
-  for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
 
   IniOut = applet_parts::MakeIniOut(this, "IniOut",
       {"ResourcePickerAppletTool;Width;185;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
