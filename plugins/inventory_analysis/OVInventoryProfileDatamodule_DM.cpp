@@ -469,20 +469,7 @@ void TOVInventoryProfileDatamodule::ReloadItems(uint8_t constraintType, TDateTim
 void TOVInventoryProfileDatamodule::SelectItem(int32_t id) {
   if (id == m_selectedItemId) return;
   m_selectedItemId = id;
-  DataDataset->DisableControls();
-  DataDataset->Close();
-  if (id == COVAPIInvalidRecordID) {
-    DataDataset->SetDataSource(nullptr);
-    DataDataset->SetMasterField(QString());
-    DataDataset->SetDetailField(QString());
-  } else {
-    ItemDataset->Locate(QStringLiteral("id"), OleVariant(id), {});
-    DataDataset->SetDataSource(ItemDataSource);
-    DataDataset->SetMasterField(QStringLiteral("id"));
-    DataDataset->SetDetailField(QStringLiteral("id"));
-  }
-  DataDataset->Open();
-  DataDataset->EnableControls();
+  ShowItemRows(*DataDataset, *ItemDataset, ItemDataSource, id);
 }
 
 // ---- look-ups

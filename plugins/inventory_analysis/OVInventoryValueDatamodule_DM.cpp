@@ -316,20 +316,7 @@ bool TOVInventoryValueDatamodule::HasItem(int32_t id) {
 void TOVInventoryValueDatamodule::SelectItem(int32_t id) {
   if (id == m_selectedItemId) return;
   m_selectedItemId = id;
-  DataDataset->DisableControls();
-  const auto enable = qScopeGuard([this] { DataDataset->EnableControls(); });
-  DataDataset->Close();
-  if (id == COVAPIInvalidRecordID) {
-    DataDataset->SetDataSource(nullptr);
-    DataDataset->SetMasterField(QString());
-    DataDataset->SetDetailField(QString());
-  } else {
-    ItemDataset->Locate(QStringLiteral("id"), OleVariant(id), {});
-    DataDataset->SetDataSource(ItemDataSource);
-    DataDataset->SetMasterField(QStringLiteral("id"));
-    DataDataset->SetDetailField(QStringLiteral("id"));
-  }
-  DataDataset->Open();
+  ShowItemRows(*DataDataset, *ItemDataset, ItemDataSource, id);
 }
 
 // ---- texts

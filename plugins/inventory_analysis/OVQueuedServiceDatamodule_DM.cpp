@@ -1,5 +1,8 @@
 #include "plugins/inventory_analysis/OVQueuedServiceDatamodule_DM.h"
 
+#include <QtCore/QScopeGuard>
+
+#include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "grids/OVMemoryDataset_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
@@ -21,6 +24,23 @@ TOVRAMFieldType RAMType(TColumnKind kind) {
 }
 
 }  // namespace
+
+void ShowItemRows(TOVMemoryDataset& rows, TOVMemoryDataset& items, TDataSource* itemSource, int32_t id) {
+  rows.DisableControls();
+  const auto enable = qScopeGuard([&rows] { rows.EnableControls(); });
+  rows.Close();
+  if (id == COVAPIInvalidRecordID) {
+    rows.SetDataSource(nullptr);
+    rows.SetMasterField(QString());
+    rows.SetDetailField(QString());
+  } else {
+    items.Locate(QStringLiteral("id"), OleVariant(id), {});
+    rows.SetDataSource(itemSource);
+    rows.SetMasterField(QStringLiteral("id"));
+    rows.SetDetailField(QStringLiteral("id"));
+  }
+  rows.Open();
+}
 
 void AddRAMField(TOVRAMTable* table, const char* name, TColumnKind kind, int32_t size) {
   TOVRAMFieldDef* def = table->FieldDefs()->Add();

@@ -25,6 +25,10 @@ void AddRAMField(TOVRAMTable* table, const char* name, TColumnKind kind, int32_t
 // A field of dataSet named after it and the column, owned by owner.
 TField* MakeField(TComponent& owner, TDataSet& dataSet, const char* name, TColumnKind kind, int32_t size,
                   bool calculated);
+// Shows in rows only those of the item id, made items' current row and linked
+// through itemSource; none for the invalid id. The controls of rows are off
+// meanwhile and back on afterwards, whatever happens.
+void ShowItemRows(TOVMemoryDataset& rows, TOVMemoryDataset& items, TDataSource* itemSource, int32_t id);
 using data_module_parts::NeverCommitting;
 using data_module_parts::Service;
 using data_module_parts::Source;
