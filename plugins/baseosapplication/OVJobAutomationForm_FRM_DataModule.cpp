@@ -43,6 +43,7 @@
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
 #include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM_Common.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace {
 
@@ -91,14 +92,7 @@ const TFormResourceRegistration jobModuleResource(TOVJobAutomationDataModule::St
   lookup(module.StepStatusLookup, "StepStatusLookup");
 });
 
-template <class T>
-T* MakeJobField(TComponent& owner, TDataSet& table, const QString& name, TFieldKind kind) {
-  auto* field = new T(&owner);
-  field->SetFieldName(name);
-  field->SetFieldKind(kind);
-  field->SetDataSet(&table);
-  return field;
-}
+using data_module_parts::MakeField;
 
 void AddFields(TOVTable* table, std::initializer_list<const char*> names) {
   for (const char* name : names) table->AddFieldByName(QLatin1String(name));
@@ -109,7 +103,7 @@ void AddLookupText(TComponent& owner, TOVTable* table, TOVEnumLookupDataSet* loo
                    const char* name) {
   lookup->SetDataSet(table);
   lookup->SetDataField(QLatin1String(keyField));
-  auto* text = MakeJobField<TStringField>(owner, *table, QLatin1String(name), fkLookup);
+  auto* text = MakeField<TStringField>(owner, *table, QLatin1String(name), fkLookup);
   text->SetSize(240);
   text->SetLookupDataSet(lookup);
   text->SetKeyFields(QLatin1String(keyField));
@@ -128,7 +122,7 @@ void TOVJobAutomationDataModule::Construct() {
   AddFields(EventTriggerTable, {"id", "code", "description", "startDate", "endDate", "frequency", "repetitionType",
                                 "realTimeNextExecutionDate", "eventPV.Count()", "selectedDayPV.Count()"});
   EventTriggerTable->FieldByName(QStringLiteral("code"))->SetRequired(true);
-  MakeJobField<TBooleanField>(*this, *EventTriggerTable, QStringLiteral("CalcNoEndDate"), fkCalculated);
+  MakeField<TBooleanField>(*this, *EventTriggerTable, QStringLiteral("CalcNoEndDate"), fkCalculated);
   AddLookupText(*this, EventTriggerTable, RepetitionTypeLookup, "repetitionType", "LkpRepetitionType");
   EventTriggerTable->OnNewRecord = [this](TDataSet* d) { EventTriggerTableNewRecord(d); };
   EventTriggerTable->OnCalcFields = [this](TDataSet* d) { EventTriggerTableCalcFields(d); };
@@ -145,9 +139,9 @@ void TOVJobAutomationDataModule::Construct() {
                       "realTimeLastErrors", "eventStepPV.Count()", "eventTriggerPV.Count()"});
     // The other kinds' fields, empty, so that one set of controls binds to any kind.
     if (table == ServiceEventTable) AddFields(table, {"ServiceName", "eventParameterPV.Count()"});
-    else MakeJobField<TStringField>(*this, *table, QStringLiteral("ServiceName"), fkCalculated)->SetSize(250);
+    else MakeField<TStringField>(*this, *table, QStringLiteral("ServiceName"), fkCalculated)->SetSize(250);
     if (table == ShellEventTable) AddFields(table, {"commandString"});
-    else MakeJobField<TStringField>(*this, *table, QStringLiteral("commandString"), fkCalculated)->SetSize(250);
+    else MakeField<TStringField>(*this, *table, QStringLiteral("commandString"), fkCalculated)->SetSize(250);
     for (const char* date : {"realTimeLastExecutionDate", "realTimeNextExecutionDate"})
       table->FieldByName(QLatin1String(date))->OnGetText = [this](TField* f, QString& text, bool) {
         ExecutionDateGetText(f, text);
@@ -155,7 +149,7 @@ void TOVJobAutomationDataModule::Construct() {
   }
   AddLookupText(*this, ServiceEventTable, EventStatusLookup, "realTimeStatus", "LkpStatus");
   for (TOVTable* table : {ShellEventTable, EventGroupTable}) {
-    auto* status = MakeJobField<TStringField>(*this, *table, QStringLiteral("LkpStatus"), fkLookup);
+    auto* status = MakeField<TStringField>(*this, *table, QStringLiteral("LkpStatus"), fkLookup);
     status->SetSize(240);
     status->SetLookupDataSet(EventStatusLookup);
     status->SetKeyFields(QStringLiteral("realTimeStatus"));
@@ -185,7 +179,7 @@ void TOVJobAutomationDataModule::Construct() {
     table->OnNewRecord = [this](TDataSet* d) { LinkTableNewRecord(d); };
   }
   AddLookupText(*this, PredEventLinkTable, EventLinkTypeLookup, "type", "LkpType");
-  auto* succType = MakeJobField<TStringField>(*this, *SuccEventLinkTable, QStringLiteral("LkpType"), fkLookup);
+  auto* succType = MakeField<TStringField>(*this, *SuccEventLinkTable, QStringLiteral("LkpType"), fkLookup);
   succType->SetSize(240);
   succType->SetLookupDataSet(EventLinkTypeLookup);
   succType->SetKeyFields(QStringLiteral("type"));
