@@ -58,6 +58,17 @@ void ShowAppletTool(TOVContainerForm& form, TOVAppletTool* tool, bool visible) {
   form.ResizeAllContainedForms();
 }
 
+bool ToggleTools(TOVContainerForm& form, int32_t cookie, bool down,
+                 std::initializer_list<std::pair<int32_t, TOVAppletTool*>> toggles) {
+  bool toggled = false;
+  for (const auto& [toggle, tool] : toggles)
+    if (toggle == cookie) {
+      ShowAppletTool(form, tool, down);
+      toggled = true;
+    }
+  return toggled;
+}
+
 TOVAppletHostPanel* MakePickerHostPanel(TOVContainerForm& form, TOVAppletTool* tool, const char* name) {
   tool->OnResize = [&form](TObject*) { form.ResizeAllContainedForms(); };
   auto* panel = MakeControl<TOVAppletHostPanel>(&form, tool, QString::fromLatin1(name));

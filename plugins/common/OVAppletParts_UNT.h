@@ -5,6 +5,7 @@
 // a plug-in's applet verbs.
 
 #include <initializer_list>
+#include <utility>
 
 #include <QtCore/QString>
 
@@ -46,6 +47,10 @@ int32_t AddToolbarToggle(TOVAppletForm& form, const char* bitmap, const QString&
 
 // Shows or hides the tool and lays out the form's contained forms again.
 void ShowAppletTool(TOVContainerForm& form, TOVAppletTool* tool, bool visible);
+// A toolbar toggle's click: shows (down) or hides every tool of the toggle
+// cookie, as ShowAppletTool does; false when cookie is no toggle of a tool.
+bool ToggleTools(TOVContainerForm& form, int32_t cookie, bool down,
+                 std::initializer_list<std::pair<int32_t, TOVAppletTool*>> toggles);
 // The panel that hosts a picker in tool; a resize of either lays out the
 // form's contained forms again.
 TOVAppletHostPanel* MakePickerHostPanel(TOVContainerForm& form, TOVAppletTool* tool, const char* name);

@@ -759,13 +759,12 @@ void TOVChangeoverOptimizationForm::ShowPage(bool graph) {
 void TOVChangeoverOptimizationForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) show(PicketAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == ImpactedButton) show(GridAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == RequestButton && down) ShowPage(false);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, PicketAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {ImpactedButton, GridAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton && down) ShowPage(false);
   else if (cookie == GraphButton && down) ShowPage(true);
   else if (cookie == GroupCycleButton) SetGroupMode(GroupMode >= 3 ? 0 : GroupMode + 1);
   else if (cookie == OptionsButton) ShowOptionDialog();

@@ -746,12 +746,11 @@ void TOVInventoryProfileForm::TransactionRefreshed() {
 void TOVInventoryProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == MultiButton && down) SetView(0);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, LeftAppletToolPanel},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == MultiButton && down) SetView(0);
   else if (cookie == SingleButton && down) SetView(1);
   else if (cookie == FlowButton && down) SetView(2);
   else if (cookie == GroupCycleButton) NextGroupMode();

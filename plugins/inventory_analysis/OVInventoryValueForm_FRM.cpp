@@ -1036,13 +1036,13 @@ void TOVInventoryValueForm::ShowValueMenuClick(TMenuItem* item) {
 void TOVInventoryValueForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
-  else if (cookie == LegendButton)
-    for (TOVAppletTool* tool : {LegendAppletTool, MultiItemLegendAppletTool, DetailLegendAppletTool}) show(tool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == TotalButton && down) SetView(0);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, LeftAppletToolPanel},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {LegendButton, MultiItemLegendAppletTool},
+                                                      {LegendButton, DetailLegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == TotalButton && down) SetView(0);
   else if (cookie == IndividualButton && down) SetView(1);
   else if (cookie == DetailedButton && down) SetView(2);
   else if (cookie == GroupCycleButton) CycleGroupMode();

@@ -739,12 +739,14 @@ void TOVSourcingProfileForm::RefreshHorizon() {
 void TOVSourcingProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) show(PickerAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == DataTypeButton) SetDataType(uint8_t((DataType + 1) % 4));
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, PickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) {
+    SetButtonState();
+    return;
+  }
+  if (cookie == DataTypeButton) SetDataType(uint8_t((DataType + 1) % 4));
   else if (cookie == GroupCycleButton) NextGroup();
   else if (cookie == OptionsButton) ShowOptionDialog();
   else {

@@ -652,16 +652,11 @@ void TOVResourcesUtilisationConsumingSOForm::SetDateCaptions() {
 void TOVResourcesUtilisationConsumingSOForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) {
-    show(ResourcePickerAppletTool, down);
-  } else if (cookie == LegendButton) {
-    show(LegendAppletTool, down);
-  } else if (cookie == MetricsButton) {
-    show(MetricsAppletTool, down);
-  } else if (cookie == SeriesDataButton) {
-    show(SeriesDataAppletTool, down);
-  } else if (cookie == RequestButton) {
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, ResourcePickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton) {
     ChartPageControl->SetActivePage(RequestTabSheet);
   } else if (cookie == GraphButton) {
     ChartPageControl->SetActivePage(PlanTabSheet);

@@ -462,16 +462,11 @@ void TOVResourcesUtilisationAnalysistForm::TransactionRefreshed() {
 void TOVResourcesUtilisationAnalysistForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) { applet_parts::ShowAppletTool(*this, tool, visible); };
-  if (cookie == SelectorButton) {
-    show(ResourcePickerAppletTool, down);
-  } else if (cookie == LegendButton) {
-    show(LegendAppletTool, down);
-  } else if (cookie == MetricsButton) {
-    show(MetricsAppletTool, down);
-  } else if (cookie == SeriesDataButton) {
-    show(SeriesDataAppletTool, down);
-  } else if (cookie == RequestButton) {
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, ResourcePickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton) {
     ViewPage = 0;
     ChartPageControl->SetActivePage(DragDropInfoTabSheet);
   } else if (cookie == ResourceGraphButton) {
