@@ -4,44 +4,17 @@
 
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM.h"
 
-#include <QtCore/QLocale>
 #include <QtCore/QScopeGuard>
+
 #include <algorithm>
 
 #include "controls/OVCheckList_CMP.h"
 #include "controls/OVDBDateTimeEdit_CMP.h"
 #include "controls/OVDBDurationEdit_CMP.h"
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVTreeView_CMP.h"
-#include "data/OVDataSet_CMP.h"
-#include "data/OVDataSet_CO_Session.h"
-#include "data/OVFieldNames_CMP.h"
-#include "data/OVFilter_CMP.h"
-#include "foundation/OVDateFunc_UNT.h"
-#include "framework/OVFrameworkServices_TLB.h"
-#include "grids/OVDBGrid_CMP.h"
-#include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMultiDaysSelector_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
-#include "pickers/OVEnumLookupDataSet_CMP.h"
-#include "platform/com/Exceptions.h"
 #include "platform/vcl/Bars.h"
-#include "platform/vcl/Checks.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Containers.h"
-#include "platform/vcl/DBCtrls.h"
-#include "platform/vcl/DBFields.h"
-#include "platform/vcl/DBLinks.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/ListCtrls.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/Panels.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/extras/IniOut.h"
-#include "platform/vcl/extras/RzSplitter.h"
-#include "plugins/baseosapplication/OVAddEventModalForm_FRM.h"
-#include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
-#include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
 #include "plugins/baseosapplication/OVJobAutomationForm_FRM_Common.h"
 
 using namespace job_automation;

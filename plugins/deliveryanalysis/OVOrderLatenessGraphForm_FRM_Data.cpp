@@ -4,40 +4,12 @@
 
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
 
-#include <cmath>
+#include <algorithm>
 #include <set>
 
-#include "charts/OVChartDBGrid_CMP.h"
-#include "charts/OVChartLegend_CMP.h"
-#include "charts/OVChartScrollBar_CMP.h"
 #include "charts/OVChart_CMP.h"
-#include "controls/OVAppletHostPanel_CMP.h"
-#include "controls/OVAppletTool_CMP.h"
 #include "controls/OVDragDropListView_CMP.h"
-#include "data/OVAPI_UNT.h"
 #include "framework/OVDragObject_CMP.h"
-#include "foundation/OVDateFunc_UNT.h"
-#include "foundation/OVDateGroup_UNT.h"
-#include "framework/OVOptions_TLB.h"
-#include "framework/OVRequiredKeys_UNT.h"
-#include "grids/OVColumnChooserDialog_CMP.h"
-#include "grids/OVDBNavigatorRules_O.h"
-#include "grids/OVDBNavigator_CMP.h"
-#include "grids/OVMemoryDatasetSorter_CMP.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/Containers.h"
-#include "platform/vcl/DBFields.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/TrackBar.h"
-#include "platform/vcl/extras/IniOut.h"
-#include "platform/vcl/Help.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/core/OVCorePlugIn_TLB.h"
-#include "plugins/supplymanagement/OVContextCompare_O.h"
 
 namespace {
 

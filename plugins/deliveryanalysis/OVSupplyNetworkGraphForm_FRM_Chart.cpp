@@ -4,39 +4,13 @@
 
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include <QtCore/QScopeGuard>
-
-#include "charts/OVChartDBGrid_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
-#include "charts/OVChartUtils_UNT.h"
-#include "charts/OVReportDBGrid_CMP.h"
-#include "charts/OVReportGenerator_CMP.h"
-#include "grids/OVColumnChooserDialog_CMP.h"
-#include "grids/OVMemoryDatasetSorter_CMP.h"
-#include "platform/vcl/DBGrids.h"
-#include "charts/OVChartScrollBar_CMP.h"
 #include "charts/OVChart_CMP.h"
-#include "charts/OVStaticLine_O.h"
-#include "controls/OVAppletTool_CMP.h"
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
-#include "data/OVAPI_UNT.h"
-#include "data/OVFilter_CMP.h"
-#include "foundation/OVDateFunc_UNT.h"
-#include "foundation/OVDateGroup_UNT.h"
-#include "framework/OVFrameworkServices_TLB.h"
-#include "framework/OVRequiredKeys_UNT.h"
 #include "framework/OVUtils_UNT.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/DBFields.h"
-#include "platform/vcl/DBLinks.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/ListCtrls.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/SysUtils.h"
-#include "platform/vcl/Help.h"
-#include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM_Classes.h"
 

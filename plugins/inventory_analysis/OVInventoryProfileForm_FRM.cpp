@@ -1,36 +1,21 @@
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 
-#include <QtCore/QScopeGuard>
-
 #include <algorithm>
-#include <cmath>
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChart_CMP.h"
-#include "charts/OVLineSeries_O.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
-#include "controls/OVTreeView_CMP.h"
-#include "data/OVDataSet_CMP_Services.h"
-#include "framework/OVContainerForm_FRM.h"
-#include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
-#include "framework/OVRequiredKeys_UNT.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
