@@ -19,6 +19,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ const TFormResourceRegistration pageResource(TOVDBParametersForm::StaticClass(),
   form.resize(700, 480);
 });
 
-template <class T>
-T* MakeField(TComponent& owner, TDataSet& table, const QString& name, TFieldKind kind) {
-  auto* field = new T(&owner);
-  field->SetFieldName(name);
-  field->SetFieldKind(kind);
-  field->SetDataSet(&table);
-  return field;
-}
+using data_module_parts::MakeField;
 
 void SortBy(TOVTable* table, const char* field) {
   TOVSortFields sort(table);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QScopeGuard>
+
 #include <algorithm>
 
 #include "controls/OVCheckList_CMP.h"
@@ -9,124 +10,31 @@
 #include "controls/OVDBDurationEdit_CMP.h"
 #include "controls/OVLocalizedMessageDialogs_UNT.h"
 #include "controls/OVTreeView_CMP.h"
-#include "data/OVDataSet_CMP.h"
-#include "data/OVDataSet_CO_Session.h"
-#include "data/OVFieldNames_CMP.h"
-#include "data/OVFilter_CMP.h"
-#include "foundation/OVDateFunc_UNT.h"
-#include "framework/OVFrameworkServices_TLB.h"
-#include "grids/OVDBGrid_CMP.h"
+#include "data/OVDataSet_CMP_Services.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMultiDaysSelector_CMP.h"
 #include "pickers/OVDBLookupDialog_CMP.h"
 #include "pickers/OVEnumLookupDataSet_CMP.h"
-#include "platform/com/Exceptions.h"
 #include "platform/vcl/Bars.h"
-#include "platform/vcl/Checks.h"
-#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Containers.h"
-#include "platform/vcl/DBCtrls.h"
-#include "platform/vcl/DBFields.h"
-#include "platform/vcl/DBLinks.h"
-#include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/ListCtrls.h"
-#include "platform/vcl/Menus.h"
-#include "platform/vcl/Panels.h"
-#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/extras/RzSplitter.h"
 #include "plugins/baseosapplication/OVAddEventModalForm_FRM.h"
 #include "plugins/baseosapplication/OVBaseOSApplicationTexts_UNT.h"
 #include "plugins/baseosapplication/OVServiceParametersModalForm_FRM.h"
+#include "plugins/baseosapplication/OVJobAutomationForm_FRM_Common.h"
 
 namespace {
 
 const QString AdministrationCommitChannel = QStringLiteral("{0153F623-4401-11D2-BC68-0008C710586E}");
 constexpr int32_t RunningStatus = 2;
 constexpr int32_t WriteAccess = 1;
-enum : int32_t { RepeatOnce = 1, RepeatPeriodic = 2, RepeatWeekly = 3, RepeatMonthly = 4 };
-
-const TFormResourceRegistration jobModuleResource(TOVJobAutomationDataModule::StaticClass(), [](TComponent& instance) {
-  auto& module = static_cast<TOVJobAutomationDataModule&>(instance);
-  const auto table = [&](TOVTable*& member, const char* name, const char* className) {
-    member = MakeComponent<TOVTable>(module, QLatin1String(name));
-    member->SetTableName(QLatin1String(className));
-    member->SetUserDefinedFields(false);
-  };
-  table(module.EventTriggerTable, "EventTriggerTable", "BOEventTrigger");
-  table(module.EventPickerTable, "EventPickerTable", "BOEvent");
-  table(module.ServiceEventTable, "ServiceEventTable", "BOServiceEvent");
-  table(module.ShellEventTable, "ShellEventTable", "BOShellEvent");
-  table(module.EventGroupTable, "EventGroupTable", "BOEventGroup");
-  table(module.EventStepDtlTable, "EventStepDtlTable", "BOEventStep");
-  table(module.EventDtlTable, "EventDtlTable", "BOEvent");
-  table(module.SelectedDayDtlTable, "SelectedDayDtlTable", "BOSelectedDay");
-  table(module.EventTriggerDtlTable, "EventTriggerDtlTable", "BOEventTrigger");
-  table(module.PredEventLinkTable, "PredEventLinkTable", "BOEventLink");
-  table(module.SuccEventLinkTable, "SuccEventLinkTable", "BOEventLink");
-  table(module.EventParameterTable, "EventParameterTable", "BOEventParameter");
-  table(module.DistinctEventStepDtlTable, "DistinctEventStepDtlTable", "BOEventStep");
-  table(module.ResumeTable, "ResumeTable", "BOEvent");
-  table(module.LkpEventTable, "LkpEventTable", "BOEvent");
-  table(module.LkpEventStepTable, "LkpEventStepTable", "BOEventStep");
-  table(module.LkpPredEventLinkTable, "LkpPredEventLinkTable", "BOEventLink");
-  table(module.LkpSuccEventLinkTable, "LkpSuccEventLinkTable", "BOEventLink");
-  for (TOVTable* lookup : {module.LkpEventTable, module.LkpEventStepTable, module.LkpPredEventLinkTable,
-                           module.LkpSuccEventLinkTable})
-    lookup->SetReadOnly(true);
-  const auto source = [&](TDataSource*& member, const char* name, TOVTable* data) {
-    member = MakeComponent<TDataSource>(module, QLatin1String(name));
-    member->SetDataSet(data);
-  };
-  source(module.MEventTriggerDataSource, "MEventTriggerDataSource", module.EventTriggerTable);
-  source(module.MEventDataSource, "MEventDataSource", module.ServiceEventTable);
-  source(module.MEventStepDataSource, "MEventStepDataSource", module.EventStepDtlTable);
-  const auto lookup = [&](TOVEnumLookupDataSet*& member, const char* name) {
-    member = MakeComponent<TOVEnumLookupDataSet>(module, QLatin1String(name));
-  };
-  lookup(module.RepetitionTypeLookup, "RepetitionTypeLookup");
-  lookup(module.EventLinkTypeLookup, "EventLinkTypeLookup");
-  lookup(module.ClassTypeLookup, "ClassTypeLookup");
-  lookup(module.EventStatusLookup, "EventStatusLookup");
-  lookup(module.StepStatusLookup, "StepStatusLookup");
-});
 
 const TFormResourceRegistration jobPageResource(TOVJobAutomationForm::StaticClass(), [](TComponent& instance) {
   auto& form = static_cast<TOVJobAutomationForm&>(instance);
   form.SetCaption(QStringLiteral("Job Automation"));
   form.resize(860, 560);
 });
-
-template <class T>
-T* MakeJobField(TComponent& owner, TDataSet& table, const QString& name, TFieldKind kind) {
-  auto* field = new T(&owner);
-  field->SetFieldName(name);
-  field->SetFieldKind(kind);
-  field->SetDataSet(&table);
-  return field;
-}
-
-void AddFields(TOVTable* table, std::initializer_list<const char*> names) {
-  for (const char* name : names) table->AddFieldByName(QLatin1String(name));
-}
-
-// A lookup text of an enumerated field, through an enumeration lookup on it.
-void AddLookupText(TComponent& owner, TOVTable* table, TOVEnumLookupDataSet* lookup, const char* keyField,
-                   const char* name) {
-  lookup->SetDataSet(table);
-  lookup->SetDataField(QLatin1String(keyField));
-  auto* text = MakeJobField<TStringField>(owner, *table, QLatin1String(name), fkLookup);
-  text->SetSize(240);
-  text->SetLookupDataSet(lookup);
-  text->SetKeyFields(QLatin1String(keyField));
-  text->SetLookupKeyFields(QStringLiteral("ID"));
-  text->SetLookupResultField(QStringLiteral("String"));
-}
-
-void Detail(TOVTable* table, TDataSource* master, const QString& index) {
-  table->SetMasterSource(master);
-  table->SetIndexName(index);
-}
 
 void AddCondition(TOVTable* table, const char* field, TOVAPIConditionOperator op, const OleVariant& value) {
   TOVFieldFilterNode* node = table->Filter().Add(ovlfoAnd);
@@ -217,167 +125,7 @@ TLabel* NoDataLabel(TComponent* owner, QWidget* parent) {
 
 }  // namespace
 
-std::vector<int32_t> WantedTriggerDays(int32_t repetitionType, const std::vector<bool>& weekdaysChecked,
-                                       const QStringList& monthDays) {
-  std::vector<int32_t> days;
-  if (repetitionType == RepeatWeekly)
-    for (size_t i = 0; i < weekdaysChecked.size(); ++i)
-      if (weekdaysChecked[i]) days.push_back(int32_t(i) + 1);
-  if (repetitionType == RepeatMonthly)
-    for (const QString& day : monthDays) days.push_back(day.toInt());
-  return days;
-}
-
-// ---- data module
-
-void TOVJobAutomationDataModule::Construct() {
-  TOVDataModule::Construct();
-  AddFields(EventTriggerTable, {"id", "code", "description", "startDate", "endDate", "frequency", "repetitionType",
-                                "realTimeNextExecutionDate", "eventPV.Count()", "selectedDayPV.Count()"});
-  EventTriggerTable->FieldByName(QStringLiteral("code"))->SetRequired(true);
-  MakeJobField<TBooleanField>(*this, *EventTriggerTable, QStringLiteral("CalcNoEndDate"), fkCalculated);
-  AddLookupText(*this, EventTriggerTable, RepetitionTypeLookup, "repetitionType", "LkpRepetitionType");
-  EventTriggerTable->OnNewRecord = [this](TDataSet* d) { EventTriggerTableNewRecord(d); };
-  EventTriggerTable->OnCalcFields = [this](TDataSet* d) { EventTriggerTableCalcFields(d); };
-  EventTriggerTable->AfterPost = [this](TDataSet* d) { CommitAfterPost(d); };
-  EventTriggerTable->AfterDelete = [this](TDataSet* d) { CommitAfterPost(d); };
-
-  AddFields(EventPickerTable, {"id", "code", "description", "cls", "realTimeStatus", "realTimeStart", "realTimeStop",
-                               "realTimeResume", "realTimeLastExecutionDate", "realTimeNextExecutionDate"});
-  AddLookupText(*this, EventPickerTable, ClassTypeLookup, "cls", "LkpClassType");
-
-  for (TOVTable* table : EventTables()) {
-    AddFields(table, {"id", "code", "description", "cls", "status", "realTimeStatus", "realTimeStart", "realTimeStop",
-                      "realTimeResume", "realTimeLastExecutionDate", "realTimeNextExecutionDate",
-                      "realTimeLastErrors", "eventStepPV.Count()", "eventTriggerPV.Count()"});
-    // The other kinds' fields, empty, so that one set of controls binds to any kind.
-    if (table == ServiceEventTable) AddFields(table, {"ServiceName", "eventParameterPV.Count()"});
-    else MakeJobField<TStringField>(*this, *table, QStringLiteral("ServiceName"), fkCalculated)->SetSize(250);
-    if (table == ShellEventTable) AddFields(table, {"commandString"});
-    else MakeJobField<TStringField>(*this, *table, QStringLiteral("commandString"), fkCalculated)->SetSize(250);
-    for (const char* date : {"realTimeLastExecutionDate", "realTimeNextExecutionDate"})
-      table->FieldByName(QLatin1String(date))->OnGetText = [this](TField* f, QString& text, bool) {
-        ExecutionDateGetText(f, text);
-      };
-  }
-  AddLookupText(*this, ServiceEventTable, EventStatusLookup, "realTimeStatus", "LkpStatus");
-  for (TOVTable* table : {ShellEventTable, EventGroupTable}) {
-    auto* status = MakeJobField<TStringField>(*this, *table, QStringLiteral("LkpStatus"), fkLookup);
-    status->SetSize(240);
-    status->SetLookupDataSet(EventStatusLookup);
-    status->SetKeyFields(QStringLiteral("realTimeStatus"));
-    status->SetLookupKeyFields(QStringLiteral("ID"));
-    status->SetLookupResultField(QStringLiteral("String"));
-  }
-
-  AddFields(EventStepDtlTable, {"id", "code", "eventP", "eventGroupP", "status", "eventGroupP.id", "eventGroupP.code",
-                                "eventP.code", "eventP.description", "eventLinkPredPV.Count()",
-                                "eventLinkSuccPV.Count()"});
-  AddLookupText(*this, EventStepDtlTable, StepStatusLookup, "status", "LkpStepStatus");
-  EventStepDtlTable->OnNewRecord = [this](TDataSet* d) { EventStepDtlTableNewRecord(d); };
-
-  AddFields(EventDtlTable, {"id", "code", "description", "realTimeNextExecutionDate", "realTimeLastExecutionDate"});
-  Detail(EventDtlTable, MEventTriggerDataSource, QStringLiteral("eventPV"));
-  AddFields(SelectedDayDtlTable, {"id", "day", "eventTriggerP"});
-  Detail(SelectedDayDtlTable, MEventTriggerDataSource, QStringLiteral("selectedDayPV"));
-  SelectedDayDtlTable->OnNewRecord = [this](TDataSet* d) { SelectedDayDtlTableNewRecord(d); };
-  AddFields(EventTriggerDtlTable, {"id", "code", "description", "startDate", "endDate"});
-  EventTriggerDtlTable->SetReadOnly(true);
-
-  for (auto [table, index] : {std::pair{PredEventLinkTable, "eventLinkPredPV"}, std::pair{SuccEventLinkTable, "eventLinkSuccPV"}}) {
-    AddFields(table, {"id", "type", "eventStepPredP", "eventStepSuccP", "eventStepPredP.code", "eventStepSuccP.code",
-                      "eventStepPredP.eventP", "eventStepSuccP.eventP", "eventStepPredP.eventP.code",
-                      "eventStepSuccP.eventP.code"});
-    Detail(table, MEventStepDataSource, QLatin1String(index));
-    table->OnNewRecord = [this](TDataSet* d) { LinkTableNewRecord(d); };
-  }
-  AddLookupText(*this, PredEventLinkTable, EventLinkTypeLookup, "type", "LkpType");
-  auto* succType = MakeJobField<TStringField>(*this, *SuccEventLinkTable, QStringLiteral("LkpType"), fkLookup);
-  succType->SetSize(240);
-  succType->SetLookupDataSet(EventLinkTypeLookup);
-  succType->SetKeyFields(QStringLiteral("type"));
-  succType->SetLookupKeyFields(QStringLiteral("ID"));
-  succType->SetLookupResultField(QStringLiteral("String"));
-
-  AddFields(EventParameterTable, {"id", "number", "value", "serviceEventP"});
-  AddFields(DistinctEventStepDtlTable, {"eventGroupP", "eventGroupP.code", "eventGroupP.description",
-                                        "eventGroupP.realTimeLastExecutionDate",
-                                        "eventGroupP.realTimeNextExecutionDate"});
-  TOVFieldNames distinct(DistinctEventStepDtlTable);
-  distinct.Add()->SetFieldName(QStringLiteral("eventGroupP"));
-  DistinctEventStepDtlTable->SetDistinctFields(distinct);
-  DistinctEventStepDtlTable->SetReadOnly(true);
-  AddFields(ResumeTable, {"realTimeResume", "id", "realTimeStart", "realTimeStop", "realTimeStatus"});
-  AddFields(LkpEventTable, {"id", "code", "description"});
-  AddFields(LkpEventStepTable, {"id", "code", "eventP", "eventP.code"});
-  AddFields(LkpPredEventLinkTable, {"id", "eventStepSuccP.code"});
-  Detail(LkpPredEventLinkTable, MEventStepDataSource, QStringLiteral("eventLinkPredPV"));
-  AddFields(LkpSuccEventLinkTable, {"id", "eventStepPredP.code"});
-  Detail(LkpSuccEventLinkTable, MEventStepDataSource, QStringLiteral("eventLinkSuccPV"));
-  MEventStepDataSource->OnDataChange = [this](TObject*, TField* field) {
-    if (!field) MEventStepDataSourceDataChange();
-  };
-}
-
-void TOVJobAutomationDataModule::MEventStepDataSourceDataChange() {
-  // A step being inserted has no links yet.
-  if (EventStepDtlTable->State() != dsInsert) LoadLinkedCodes();
-}
-
-void TOVJobAutomationDataModule::LoadLinkedCodes() {
-  const bool steps = EventStepDtlTable->Active();
-  const auto load = [steps](TOVTable* links, const char* field, QStringList& codes) {
-    codes.clear();
-    links->Close();
-    if (!steps) return;
-    links->Open();
-    for (links->First(); !links->Eof(); links->Next()) codes << links->FieldByName(QLatin1String(field))->AsString();
-  };
-  load(LkpPredEventLinkTable, "eventStepSuccP.code", PredCodes);
-  load(LkpSuccEventLinkTable, "eventStepPredP.code", SuccCodes);
-}
-
-std::vector<TOVTable*> TOVJobAutomationDataModule::PageTables() const {
-  return {EventTriggerTable, EventPickerTable, ServiceEventTable, ShellEventTable, EventGroupTable,
-          EventStepDtlTable, EventDtlTable,    SelectedDayDtlTable, EventTriggerDtlTable, PredEventLinkTable,
-          SuccEventLinkTable, EventParameterTable, DistinctEventStepDtlTable};
-}
-
-void TOVJobAutomationDataModule::EventTriggerTableNewRecord(TDataSet* dataSet) {
-  dataSet->FieldByName(QStringLiteral("code"))->SetAsString(QStringLiteral("New Event Trigger"));
-  dataSet->FieldByName(QStringLiteral("repetitionType"))->SetAsInteger(RepeatOnce);
-  dataSet->FieldByName(QStringLiteral("startDate"))->SetAsDateTime(Now());
-  dataSet->FieldByName(QStringLiteral("endDate"))->SetAsDateTime(COVAPIInvalidDateTime);
-}
-
-void TOVJobAutomationDataModule::EventTriggerTableCalcFields(TDataSet* dataSet) {
-  TField* end = dataSet->FieldByName(QStringLiteral("endDate"));
-  dataSet->FieldByName(QStringLiteral("CalcNoEndDate"))
-      ->SetAsBoolean(end->IsNull() || end->AsDateTime() == COVAPIInvalidDateTime);
-}
-
-void TOVJobAutomationDataModule::EventStepDtlTableNewRecord(TDataSet* dataSet) {
-  dataSet->FieldByName(QStringLiteral("eventGroupP"))->SetAsInteger(PickedGroupID);
-  dataSet->FieldByName(QStringLiteral("status"))->SetAsInteger(1);
-}
-
-void TOVJobAutomationDataModule::SelectedDayDtlTableNewRecord(TDataSet* dataSet) {
-  dataSet->FieldByName(QStringLiteral("eventTriggerP"))->SetAsInteger(EventTriggerTable->GetRecordID());
-}
-
-void TOVJobAutomationDataModule::LinkTableNewRecord(TDataSet* dataSet) {
-  dataSet->FieldByName(QStringLiteral("type"))->SetAsInteger(1);
-}
-
-void TOVJobAutomationDataModule::ExecutionDateGetText(TField* sender, QString& text) {
-  text = sender->IsNull() || sender->AsDateTime() == COVAPIInvalidDateTime ? NotDefinedText
-                                                                           : SysDateToDisplayStr(sender->AsDateTime());
-}
-
-void TOVJobAutomationDataModule::CommitAfterPost(TDataSet* dataSet) {
-  auto* table = static_cast<TOVTable*>(dataSet);
-  if (!table->AutoCommit() && table->Transaction()) table->Transaction()->Commit(true, false);
-}
+using namespace job_automation;
 
 // ---- page
 
@@ -1124,207 +872,6 @@ void TOVJobAutomationForm::ParametersButtonClick() {
   } catch (const Exception& e) {
     LocMessageDlg(e.Message(), mtError, {mbOK}, 0);
   }
-}
-
-// ---- triggers
-
-int32_t TOVJobAutomationForm::CurrentTriggerID() {
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  return triggers.Active() && !triggers.IsEmpty() ? triggers.GetRecordID() : COVAPIInvalidRecordID;
-}
-
-void TOVJobAutomationForm::EventTriggerDataSourceStateChange() {
-  if (Quiet()) return;
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  const bool editing = IsEditMode(triggers.State());
-  if (editing && BRTriggerTransaction) BRTriggerTransaction->NotifyDataChange(nullptr, false);
-  const bool inserting = triggers.State() == dsInsert && Editable();
-  TColumn* code = EventTriggerPicker->Columns().Items(0);
-  code->SetReadOnly(!inserting);
-  TDBGridOptions options = EventTriggerPicker->Options();
-  if (inserting) {
-    options.Exclude(dgRowSelect);
-    options.Include(dgEditing);
-  } else {
-    options.Include(dgRowSelect);
-    options.Exclude(dgEditing);
-  }
-  EventTriggerPicker->SetOptions(options);
-  EventTriggerPicker->SetReadOnly(!inserting);
-  if (inserting && EventTriggerPicker->isVisible()) EventTriggerPicker->setFocus();
-}
-
-void TOVJobAutomationForm::EventTriggerDataSourceDataChange() {
-  if (Quiet() || m_updatingTrigger) return;
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  if (DaysDirty && triggers.State() == dsBrowse) SaveSelectedDays();
-  UpdateTriggerControls();
-  if (triggers.State() == dsBrowse) LoadSelectedDays();
-}
-
-void TOVJobAutomationForm::UpdateTriggerControls() {
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  const bool current = triggers.Active() && (triggers.State() == dsInsert || CurrentTriggerID() != COVAPIInvalidRecordID);
-  TriggerDetailPages->SetActivePageIndex(current ? 1 : 0);
-  if (!current) return;
-  TField* type = triggers.FieldByName(QStringLiteral("repetitionType"));
-  const auto show = [this](bool frequency, bool endDate, bool days) {
-    FrequencyLabel->setVisible(frequency);
-    FrequencyDBDurationEdit->setVisible(frequency);
-    EndDatePanel->setVisible(endDate);
-    SelectedDaysPanel->setVisible(days);
-  };
-  const int32_t value = type->IsNull() ? 0 : type->AsInteger();
-  switch (value) {
-    case 0:
-    case RepeatOnce:
-      show(false, false, false);
-      break;
-    case RepeatPeriodic:
-      show(true, true, false);
-      break;
-    case RepeatWeekly:
-      show(false, true, true);
-      WeekdaysCheckList->setVisible(true);
-      MonthDaysSelector->setVisible(false);
-      break;
-    case RepeatMonthly:
-      show(false, true, true);
-      WeekdaysCheckList->setVisible(false);
-      MonthDaysSelector->setVisible(true);
-      break;
-    default:
-      break;
-  }
-  const auto at = std::find(RepetitionTypes.begin(), RepetitionTypes.end(), value);
-  RepetitionTypeComboBox->SetItemIndex(at == RepetitionTypes.end() ? -1 : int(at - RepetitionTypes.begin()));
-  TField* end = triggers.FieldByName(QStringLiteral("endDate"));
-  const bool noEnd = end->IsNull() || end->AsDateTime() == COVAPIInvalidDateTime;
-  const auto noEndClick = NoEndDateRadioButton->OnClick;
-  const auto endClick = EndDateRadioButton->OnClick;
-  NoEndDateRadioButton->OnClick = nullptr;
-  EndDateRadioButton->OnClick = nullptr;
-  NoEndDateRadioButton->SetChecked(noEnd);
-  EndDateRadioButton->SetChecked(!noEnd);
-  EndDateDBDateTimeEdit->setEnabled(!noEnd);
-  NoEndDateRadioButton->OnClick = noEndClick;
-  EndDateRadioButton->OnClick = endClick;
-}
-
-void TOVJobAutomationForm::EndDateRadioButtonClick() { EndDateDBDateTimeEdit->setEnabled(true); }
-
-void TOVJobAutomationForm::NoEndDateRadioButtonClick() {
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  if (triggers.Active() && !triggers.IsEmpty()) {
-    m_updatingTrigger = true;
-    auto done = qScopeGuard([this] { m_updatingTrigger = false; });
-    if (triggers.State() == dsBrowse) triggers.Edit();
-    triggers.FieldByName(QStringLiteral("endDate"))->SetAsDateTime(COVAPIInvalidDateTime);
-  }
-  EndDateDBDateTimeEdit->setEnabled(false);
-}
-
-void TOVJobAutomationForm::RepetitionTypeComboBoxCloseUp() {
-  const int index = RepetitionTypeComboBox->ItemIndex();
-  if (index < 0 || index >= int(RepetitionTypes.size())) return;
-  const int32_t type = RepetitionTypes[size_t(index)];
-  TOVTable& triggers = *Module()->EventTriggerTable;
-  if (triggers.Active() && (triggers.State() != dsBrowse || !triggers.IsEmpty())) {
-    m_updatingTrigger = true;
-    auto done = qScopeGuard([this] { m_updatingTrigger = false; });
-    if (triggers.State() == dsBrowse) triggers.Edit();
-    triggers.FieldByName(QStringLiteral("repetitionType"))->SetAsInteger(type);
-  }
-  if (type == RepeatWeekly) WeekdaysCheckList->SetStateForAllItems(cbUnchecked, true);
-  if (type == RepeatMonthly) {
-    MonthDaysSelector->SelectedDays()->Clear();
-    MonthDaysSelector->UpdateCalendar();
-  }
-  DaysDirty = true;
-  UpdateTriggerControls();
-}
-
-void TOVJobAutomationForm::DaysChanged() {
-  if (Quiet()) return;
-  if (BRTriggerTransaction) BRTriggerTransaction->NotifyDataChange(nullptr, false);
-  DaysDirty = true;
-}
-
-void TOVJobAutomationForm::CheckAllClick(bool checked) {
-  DaysDirty = true;
-  if (MonthDaysSelector->isVisibleTo(this)) {
-    TStringList* days = MonthDaysSelector->SelectedDays();
-    days->Clear();
-    if (checked)
-      for (int day = 1; day <= 31; ++day) days->Add(QString::number(day));
-    MonthDaysSelector->UpdateCalendar();
-  } else if (checked || WeekdaysCheckList->isVisibleTo(this)) {
-    WeekdaysCheckList->SetStateForAllItems(checked ? cbChecked : cbUnchecked, true);
-  }
-}
-
-void TOVJobAutomationForm::LoadSelectedDays() {
-  TOVJobAutomationDataModule* module = Module();
-  const bool quiet = m_loading;
-  m_loading = true;
-  auto done = qScopeGuard([&] { m_loading = quiet; });
-  MonthDaysSelector->SelectedDays()->Clear();
-  WeekdaysCheckList->SetStateForAllItems(cbUnchecked, true);
-  TOVTable& triggers = *module->EventTriggerTable;
-  TOVTable& days = *module->SelectedDayDtlTable;
-  if (triggers.Active() && days.Active()) {
-    const int32_t type = triggers.FieldByName(QStringLiteral("repetitionType"))->AsInteger();
-    for (days.First(); !days.Eof(); days.Next()) {
-      const int32_t day = days.FieldByName(QStringLiteral("day"))->AsInteger();
-      if (type == RepeatWeekly && day >= 1 && day <= WeekdaysCheckList->count())
-        WeekdaysCheckList->SetItemChecked(day - 1, true);
-      if (type == RepeatMonthly) MonthDaysSelector->SelectedDays()->Add(QString::number(day));
-    }
-  }
-  MonthDaysSelector->SortSelectedDaysList();
-  MonthDaysSelector->UpdateCalendar();
-}
-
-void TOVJobAutomationForm::SaveSelectedDays() {
-  TOVJobAutomationDataModule* module = Module();
-  auto cleared = qScopeGuard([this] { DaysDirty = false; });
-  TOVTable& triggers = *module->EventTriggerTable;
-  TOVTable& days = *module->SelectedDayDtlTable;
-  if (!triggers.Active()) return;
-  if (IsEditMode(triggers.State())) triggers.Post();
-  if (CurrentTriggerID() == COVAPIInvalidRecordID) return;
-  const int32_t type = triggers.FieldByName(QStringLiteral("repetitionType"))->AsInteger();
-  std::vector<bool> weekdays;
-  for (int i = 0; i < WeekdaysCheckList->count(); ++i) weekdays.push_back(WeekdaysCheckList->ItemChecked(i));
-  QStringList monthDays;
-  for (int i = 0; i < MonthDaysSelector->SelectedDays()->Count(); ++i)
-    monthDays << MonthDaysSelector->SelectedDays()->Strings(i);
-  std::vector<int32_t> wanted = WantedTriggerDays(type, weekdays, monthDays);
-  if (!days.Active()) days.Open();
-  std::vector<int32_t> unwanted;  // rows; deleting moves the cursor
-  for (days.First(); !days.Eof(); days.Next()) {
-    const int32_t day = days.FieldByName(QStringLiteral("day"))->AsInteger();
-    const auto at = std::find(wanted.begin(), wanted.end(), day);
-    if (at == wanted.end() || (type == RepeatWeekly && day > 7))
-      unwanted.push_back(days.GetRecordID());
-    else
-      wanted.erase(at);
-  }
-  for (int32_t row : unwanted)
-    if (days.FindRecordID(row)) days.Delete();
-  for (int32_t day : wanted) {
-    days.Insert();
-    days.FieldByName(QStringLiteral("eventTriggerP"))->SetAsInteger(CurrentTriggerID());
-    days.FieldByName(QStringLiteral("day"))->SetAsInteger(day);
-    days.Post();
-  }
-}
-
-void TOVJobAutomationForm::EventDtlDataSourceDataChange() {
-  if (Quiet()) return;
-  TOVTable& events = *Module()->EventDtlTable;
-  AddNNLinkToolButton->setEnabled(events.Active() && Editable());
-  DeleteNNLinkToolButton->setEnabled(events.Active() && Editable() && !events.IsEmpty());
 }
 
 // ---- events of a trigger, events of a step

@@ -11,7 +11,7 @@ struct TOVAppletVerb {
   int32_t name;
   OleVariant hint;  // null for none
   TOVContainedFormClass formClass;
-  TOVVerbOptions options;
+  TOVVerbOptions options = {};
 };
 
 template <class T>

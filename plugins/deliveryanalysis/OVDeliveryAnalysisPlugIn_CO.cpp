@@ -2,6 +2,7 @@
 
 #include "plugins/deliveryanalysis/OVSupplyNetworkGraphForm_FRM.h"
 #include "plugins/deliveryanalysis/OVOrderLatenessGraphForm_FRM.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace {
 
@@ -12,12 +13,8 @@ constexpr int32_t SDeliveryAnalysisHint = 14102;
 
 void TOVDeliveryAnalysisPlugIn::PlugInInit(const OleVariant& browserInfos) {
   TOVPlugIn::PlugInInit(browserInfos);
-  FName = SDeliveryAnalysisName;
-  FHint = SDeliveryAnalysisHint;
-  FGUID = DeliveryAnalysisPlugInGUID;
-  const OleVariant none = OleVariant::Null();
-  AddVerb(OrderLatenessVerbGUID, 14103, 14104, VerbTypeApplet, TOVContainedFormClass::Of<TOVOrderLatenessGraphForm>(),
-          none, {}, {});
-  AddVerb(SupplyNetworkVerbGUID, 14105, 14106, VerbTypeApplet, TOVContainedFormClass::Of<TOVSupplyNetworkGraphForm>(),
-          none, {ovvoHidden}, {});
+  using namespace applet_parts;
+  SetUpAppletPlugIn(*this, SDeliveryAnalysisName, SDeliveryAnalysisHint, DeliveryAnalysisPlugInGUID,
+                    {{OrderLatenessVerbGUID, 14103, 14104, AppletForm<TOVOrderLatenessGraphForm>()},
+                     {SupplyNetworkVerbGUID, 14105, 14106, AppletForm<TOVSupplyNetworkGraphForm>(), {ovvoHidden}}});
 }

@@ -4,6 +4,7 @@
 
 #include "data/OVAPI_UNT.h"
 #include "platform/vcl/DBFields.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace {
 
@@ -122,14 +123,10 @@ TOVMemoryDataset* Dataset(TModule& module, const char* name, TOVRAMTable* table)
 
 const TFormResourceRegistration moduleResource(TModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TModule&>(instance);
-  module.ServiceTransaction = MakeComponent<TOVTransaction>(module, QStringLiteral("ServiceTransaction"));
-  module.ServiceTransaction->SetCanCommit(false);
+  module.ServiceTransaction = data_module_parts::NeverCommitting(module, "ServiceTransaction");
   module.EditTransaction = MakeComponent<TOVTransaction>(module, QStringLiteral("EditTransaction"));
   auto service = [&module](const char* name, const char* serviceName, TOVTransaction* transaction) {
-    auto* made = MakeComponent<TOVDBService>(module, QString::fromLatin1(name));
-    made->SetServiceName(QString::fromLatin1(serviceName));
-    made->SetTransaction_(transaction);
-    return made;
+    return data_module_parts::Service(module, name, serviceName, transaction);
   };
   module.OrderLatenessService = service("OrderLatenessService", "Order Lateness Metrics", module.ServiceTransaction);
   module.DownstreamDemandService =

@@ -7,6 +7,7 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ bool SameVerb(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 TOVOrderLatenessAnalysisGraphOptionsForm::TOVOrderLatenessAnalysisGraphOptionsForm(const TOVContainedFormArgs& args)
     : TOVOptionsForm(args) {
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PageControl);
-    return page;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   HorizonTabSheet = sheet("HorizonTabSheet", "Horizon");
   OrderTypeTabSheet = sheet("OrderTypeTabSheet", "Order Type");
@@ -40,9 +37,7 @@ TOVOrderLatenessAnalysisGraphOptionsForm::TOVOrderLatenessAnalysisGraphOptionsFo
 
   auto group = [this](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                       int height) {
-    auto* box = MakeControl<TGroupBox>(this, parent, QString::fromLatin1(name), left, top, width, height);
-    box->SetCaption(QString::fromLatin1(caption));
-    return box;
+    return applet_parts::MakeGroupBox(this, parent, name, caption, left, top, width, height);
   };
   auto radio = [this](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                       std::function<void()> click) {

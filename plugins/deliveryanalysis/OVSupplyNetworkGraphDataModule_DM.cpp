@@ -4,6 +4,7 @@
 #include "data/OVFieldNames_CMP.h"
 #include "data/OVFilter_CMP.h"
 #include "platform/vcl/DBFields.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace supply_network_module {
 
@@ -116,11 +117,7 @@ TOVMemoryDataset* NetworkDataset(TNetworkModule& module, const char* name, TOVRA
   return dataset;
 }
 
-TDataSource* Source(TNetworkModule& module, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
+using data_module_parts::Source;
 
 const TFormResourceRegistration networkModuleResource(TNetworkModule::StaticClass(), [](TComponent& instance) {
   auto& module = static_cast<TNetworkModule&>(instance);

@@ -16,6 +16,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/inventory_analysis/OVQueuedServiceDatamodule_DM.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace changeover_dm {
 
@@ -70,19 +71,6 @@ constexpr TImpactedColumn kImpactedColumns[] = {
     {"safetyStockBeforeHorizon", "Safety Stock", kQuantity}};
 constexpr const char* kBucketFields[] = {"startDate",         "cumulativeDemandQty",   "cumulativeDemandValue",
                                         "cumulativeUnCommittedSupply", "futureCommittedSupply", "releasedSupplyInv"};
-
-TOVTransaction* NeverCommitting(ChangeoverDM& m, const char* name) {
-  auto* transaction = MakeComponent<TOVTransaction>(m, QString::fromLatin1(name));
-  transaction->SetCanCommit(false);
-  return transaction;
-}
-
-TOVDBService* Service(ChangeoverDM& m, const char* name, const char* serviceName, TOVTransaction* transaction) {
-  auto* service = MakeComponent<TOVDBService>(m, QString::fromLatin1(name));
-  service->SetServiceName(QString::fromLatin1(serviceName));
-  service->SetTransaction_(transaction);
-  return service;
-}
 
 const TFormResourceRegistration moduleResource(ChangeoverDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ChangeoverDM&>(instance);
@@ -326,10 +314,8 @@ void TOVChangeoverOptimizationOptionsForm::AfterConstruction() {
     return group;
   };
   auto check = [this](QWidget* parent, const char* name, const char* caption) {
-    auto* made = MakeControl<TCheckBox>(this, parent, QString::fromLatin1(name), 12, 20, 220, 20);
-    made->SetCaption(QString::fromLatin1(caption));
-    made->OnClick = [this](TObject*) { ControlChangeState(); };
-    return made;
+    return applet_parts::MakeCheckBox(this, parent, name, caption, 12, 20, 220, 20,
+                                      [this](TObject*) { ControlChangeState(); });
   };
   FirmPlannedAsReleasedCheckBox = check(box("Status", 4, 48), "FirmPlannedAsReleasedCheckBox", "Firm Planned as Released");
   TGroupBox* axis = box("Bottom Axis Mode", 56, 48);

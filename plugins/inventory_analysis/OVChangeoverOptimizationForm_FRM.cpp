@@ -38,6 +38,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace changeover_form {
 
@@ -179,15 +180,11 @@ TOVChangeoverOptimizationForm::TOVChangeoverOptimizationForm(const TOVContainedF
   CreateMetricsPanel();
   CreateGrids();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"PicketAppletTool;Width;150;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;150;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;20;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
-        "GridAppletTool;Visible;True;;;0;0", "GridAppletTool;Height;100;;;0;0", "RequestSplitter;Percent;50;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"PicketAppletTool;Width;150;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;150;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;20;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
+       "GridAppletTool;Visible;True;;;0;0", "GridAppletTool;Height;100;;;0;0", "RequestSplitter;Percent;50;;;0;0"});
 }
 
 TOVChangeoverOptimizationForm::~TOVChangeoverOptimizationForm() {
@@ -206,11 +203,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   PicketAppletTool = tool(this, "PicketAppletTool", alLeft, 150, true);
-  PicketAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  SitePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, PicketAppletTool, QStringLiteral("SitePickerAppletHostPanel"));
-  SitePickerAppletHostPanel->SetAlign(alClient);
-  SitePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  SitePickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, PicketAppletTool, "SitePickerAppletHostPanel");
   MetricsAppletTool = tool(this, "MetricsAppletTool", alRight, 150, true);
   GridAppletTool = tool(this, "GridAppletTool", alBottom, 100, true);
   SeriesDataAppletTool = tool(this, "SeriesDataAppletTool", alBottom, 100, false);
@@ -218,12 +211,7 @@ void TOVChangeoverOptimizationForm::CreateLayout() {
   UseUpPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("UseUpPageControl"));
   UseUpPageControl->SetAlign(alClient);
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(QString::fromLatin1(caption));
-    sheet->SetPageControl(UseUpPageControl);
-    sheet->SetTabVisible(false);
-    return sheet;
+    return applet_parts::MakeTabSheet(this, UseUpPageControl, name, caption, false);
   };
   ReplacementTabSheet = page("ReplacementTabSheet", "Replacement");
   GraphTabSheet = page("GraphTabSheet", "Graph");
@@ -565,11 +553,7 @@ void TOVChangeoverOptimizationForm::RegisterColors() {
 
 void TOVChangeoverOptimizationForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SChangeoverShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SChangeoverShowLegend, !LegendAppletTool->isHidden());
@@ -635,8 +619,7 @@ void TOVChangeoverOptimizationForm::FormCloseQuery(TObject* sender, bool& canClo
 
 void TOVChangeoverOptimizationForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"});
 }
 
 void TOVChangeoverOptimizationForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -713,11 +696,8 @@ void TOVChangeoverOptimizationForm::SaveClassContext() {
 void TOVChangeoverOptimizationForm::ShowOptionDialog() {
   DialogOptions->Assign(Options.get());
   DialogOptions->Accepted = false;
-  auto* dialog = TOVForm::Create<TOVChangeoverOptimizationOptionsForm>(TOVContainedFormArgs{
-      Message(SChangeoverOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = DialogOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVChangeoverOptimizationOptionsForm>(*this, Message(SChangeoverOptionsCaption),
+                                                                      DialogOptions.get());
   if (DialogOptions->Accepted) UserPreferencesChange();
 }
 
@@ -779,16 +759,12 @@ void TOVChangeoverOptimizationForm::ShowPage(bool graph) {
 void TOVChangeoverOptimizationForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) show(PicketAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == ImpactedButton) show(GridAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == RequestButton && down) ShowPage(false);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, PicketAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {ImpactedButton, GridAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton && down) ShowPage(false);
   else if (cookie == GraphButton && down) ShowPage(true);
   else if (cookie == GroupCycleButton) SetGroupMode(GroupMode >= 3 ? 0 : GroupMode + 1);
   else if (cookie == OptionsButton) ShowOptionDialog();

@@ -122,11 +122,8 @@ const QString kPathProject = QStringLiteral(
 
 const TFormResourceRegistration moduleResource(ProfileDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ProfileDM&>(instance);
-  m.OVServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("OVServiceTransaction"));
-  m.OVServiceTransaction->SetCanCommit(false);
-  m.InventoryService = MakeComponent<TOVDBService>(m, QStringLiteral("InventoryService"));
-  m.InventoryService->SetServiceName(QStringLiteral("Available Inventory Metrics"));
-  m.InventoryService->SetTransaction_(m.OVServiceTransaction);
+  m.OVServiceTransaction = NeverCommitting(m, "OVServiceTransaction");
+  m.InventoryService = Service(m, "InventoryService", "Available Inventory Metrics", m.OVServiceTransaction);
 
   m.AvailInventoryTable = Table(m, "AvailInventoryTable", "BOPAEAvailInventory", "primaryPV");
   m.AvailInventoryDatasource = Source(m, "AvailInventoryDatasource", m.AvailInventoryTable);
@@ -472,20 +469,7 @@ void TOVInventoryProfileDatamodule::ReloadItems(uint8_t constraintType, TDateTim
 void TOVInventoryProfileDatamodule::SelectItem(int32_t id) {
   if (id == m_selectedItemId) return;
   m_selectedItemId = id;
-  DataDataset->DisableControls();
-  DataDataset->Close();
-  if (id == COVAPIInvalidRecordID) {
-    DataDataset->SetDataSource(nullptr);
-    DataDataset->SetMasterField(QString());
-    DataDataset->SetDetailField(QString());
-  } else {
-    ItemDataset->Locate(QStringLiteral("id"), OleVariant(id), {});
-    DataDataset->SetDataSource(ItemDataSource);
-    DataDataset->SetMasterField(QStringLiteral("id"));
-    DataDataset->SetDetailField(QStringLiteral("id"));
-  }
-  DataDataset->Open();
-  DataDataset->EnableControls();
+  ShowItemRows(*DataDataset, *ItemDataset, ItemDataSource, id);
 }
 
 // ---- look-ups

@@ -1,44 +1,29 @@
 #include "plugins/inventory_analysis/OVInventoryProfileForm_FRM.h"
 
-#include <QtCore/QScopeGuard>
-
 #include <algorithm>
-#include <cmath>
 
 #include "charts/OVChartDBGrid_CMP.h"
 #include "grids/OVColumnChooserDialog_CMP.h"
 #include "grids/OVMemoryDatasetSorter_CMP.h"
 #include "charts/OVChartLegend_CMP.h"
 #include "charts/OVChart_CMP.h"
-#include "charts/OVLineSeries_O.h"
 #include "controls/OVAppletHostPanel_CMP.h"
 #include "controls/OVAppletTool_CMP.h"
-#include "controls/OVLocalizedMessageDialogs_UNT.h"
-#include "controls/OVTreeView_CMP.h"
-#include "data/OVDataSet_CMP_Services.h"
-#include "framework/OVContainerForm_FRM.h"
-#include "framework/OVDragObject_CMP.h"
 #include "framework/OVOptions_TLB.h"
-#include "framework/OVRequiredKeys_UNT.h"
 #include "grids/OVDBNavigator_CMP.h"
 #include "grids/OVMemoryDatasetBucketer_CMP.h"
-#include "platform/vcl/Buttons.h"
-#include "platform/vcl/Checks.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/extras/IniOut.h"
 #include "platform/vcl/Help.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
-#include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVHintChartForm_FRM.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
 #include "shell/OVQuorvinDocumentForm_FRM.h"
+#include "plugins/inventory_analysis/OVInventoryProfileForm_FRM_Common.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace inventory_profile_form {
-
-using ProfileForm = TOVInventoryProfileForm;
 
 const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kSelectedView = QStringLiteral("SelectedView");
@@ -47,91 +32,8 @@ const char* const kContextKeys[] = {"ConstraintMode",     "StartDate",        "E
                                     "ConstraintStartDate", "ConstraintEndDate", "BOConstraint.Id",
                                     "BOWarehouseItem.Id", "BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id",
                                     "BOItemFamily.Id",    "BOSKUItem.Id",     "BOItem.Id"};
-// The keys of the objects asked for, in the order they are read, with the
-// class each value must be of.
-struct TItemKey {
-  const char* key;
-  int32_t classId;
-  const char* className;
-};
-constexpr TItemKey kItemKeys[] = {{"BOWarehouseItem.Id", 17, "BOWarehouseItem"},
-                                  {"BOWarehouseItemFamily.Id", 16, "BOWarehouseItemFamily"},
-                                  {"BOWarehouseSKUItem.Id", 43, "BOWarehouseSKUItem"},
-                                  {"BOItemFamily.Id", 15, "BOItemFamily"},
-                                  {"BOSKUItem.Id", 42, "BOSKUItem"},
-                                  {"BOItem.Id", 14, "BOItem"}};
-// A drop names one of these.
-const char* const kDropKeys[] = {"BOWarehouseItemFamily.Id", "BOWarehouseSKUItem.Id", "BOWarehouseItem.Id",
-                                 "BOItemFamily.Id", "BOSKUItem.Id"};
-const QString kConstraintKey = QStringLiteral("BOConstraint.Id");
-constexpr uint8_t kConstraintImage = 6;
 constexpr int32_t SWarehouseItemImage = 13583, SConstraintImage = 13584;
 
-// The colours the user can change, in the order they are registered.
-struct TProfileColor {
-  const char* name;
-  int32_t caption;
-  TColor color;
-};
-constexpr TProfileColor kColors[] = {
-    {"COVMinLevelColor", 13566, RGB(255, 255, 0)},          {"COVInventoryColor", 13532, RGB(0, 0, 128)},
-    {"COVATPColor", 13535, RGB(0, 0, 255)},                 {"COVDemandCoverageColor", 13511, RGB(0, 128, 0)},
-    {"COVCumulSeriesColor", 13507, RGB(192, 192, 192)},     {"COVDemandColor", 13534, RGB(255, 0, 0)},
-    {"COVSupplyColor", 13533, RGB(0, 0, 255)},              {"COVMaxLevelColor", 13570, RGB(128, 128, 0)},
-    {"COVCustomerOrderLinesColor", 13568, RGB(149, 223, 181)}, {"COVUnconsumedForcastColor", 13569, RGB(95, 207, 142)},
-    {"COVDistributedDemandColor", 13571, RGB(56, 188, 113)}, {"COVConsumedDemandColor", 13572, RGB(41, 141, 84)},
-    {"COVOtherDemandColor", 13573, RGB(31, 107, 64)},       {"COVProducedSupplyColor", 13574, RGB(219, 176, 218)},
-    {"COVPurchasedSupplyColor", 13575, RGB(200, 134, 198)}, {"COVDistributedSupplyColor", 13576, RGB(180, 88, 177)},
-    {"COVOtherSupplyColor", 13577, RGB(126, 56, 124)},      {"COVConstraintTimeFenceColor", 13594, RGB(255, 0, 0)},
-    {"COVConfirmingTimeFenceColor", 13596, RGB(128, 0, 0)}, {"COVFirmingTimeFenceColor", 13595, RGB(255, 255, 0)}};
-// Which series of which view take which colour; 0 the multiple view, 1 the
-// single view, 2 the flow view.
-struct TSeriesColor {
-  int view;
-  const char* series;
-  const char* color;
-};
-constexpr TSeriesColor kSeriesColors[] = {
-    {0, "TotalQuantity", "COVCumulSeriesColor"},   {0, "TotalValue", "COVCumulSeriesColor"},
-    {1, "Quantity", "COVInventoryColor"},          {1, "Value", "COVInventoryColor"},
-    {1, "SafetyStock", "COVMinLevelColor"},        {1, "SafetyStockValue", "COVMinLevelColor"},
-    {1, "maxLevel", "COVMaxLevelColor"},           {1, "maxLevelValue", "COVMaxLevelColor"},
-    {1, "ATP", "COVATPColor"},                     {1, "ATPValue", "COVATPColor"},
-    {1, "DemandCoverage", "COVDemandCoverageColor"}, {2, "supplyQuantity", "COVSupplyColor"},
-    {2, "supplyValue", "COVSupplyColor"},          {2, "demandQuantity", "COVDemandColor"},
-    {2, "demandValue", "COVDemandColor"},          {2, "quantity", "COVInventoryColor"},
-    {2, "value", "COVInventoryColor"}};
-// The time-fence lines of the detail chart with their caption, colour and
-// the item row's field that places them.
-struct TTimeFence {
-  const char* name;
-  const char* caption;
-  TColor designColor;
-  const char* color;
-  const char* field;
-  bool TOVInventoryProfileOptions::*shown;
-};
-constexpr TTimeFence kTimeFences[] = {
-    {"FirmingTimeFence", "Firming Time Fence", clYellow, "COVFirmingTimeFenceColor", "firmingTimeFence",
-     &TOVInventoryProfileOptions::ShowFirmingTimeFence},
-    {"ConfirmingTimeFence", "Confirming Time Fence", clRed, "COVConfirmingTimeFenceColor", "confirmingTimeFence",
-     &TOVInventoryProfileOptions::ShowConfirmingTimeFence},
-    {"ConstraintTimeFence", "Constraint Time Fence", clPurple, "COVConstraintTimeFenceColor", "constrainedTimeFence",
-     &TOVInventoryProfileOptions::ShowConstraintTimeFence}};
-// The slices of the flow view's hint, with their colours.
-struct TSlice {
-  const char* field;
-  const char* color;
-};
-constexpr TSlice kSupplySlices[] = {{"producedSupply", "COVProducedSupplyColor"},
-                                    {"purchasedSupply", "COVPurchasedSupplyColor"},
-                                    {"distributedSupply", "COVDistributedSupplyColor"},
-                                    {"otherSupply", "COVOtherSupplyColor"}};
-constexpr TSlice kDemandSlices[] = {{"customerOrderLines", "COVCustomerOrderLinesColor"},
-                                    {"unconsumedForecast", "COVUnconsumedForcastColor"},
-                                    {"distributedDemand", "COVDistributedDemandColor"},
-                                    {"consumedDemand", "COVConsumedDemandColor"},
-                                    {"otherDemand", "COVOtherDemandColor"}};
 constexpr std::pair<const char*, int> kGridColumns[] = {
     {"code", 150},           {"warehouseCode", 100},     {"projectCode", 100},       {"siteCode", 100},
     {"inventory", 102},      {"inTransit", 64},          {"quantity", 64},           {"startDate", 112},
@@ -140,10 +42,7 @@ constexpr std::pair<const char*, int> kGridColumns[] = {
     {"consumedDemand", 106}, {"totalDemand", 76},        {"purchasedSupply", 94},    {"distributedSupply", 99},
     {"distributedDemand", 101}, {"customerOrderLines", 116}, {"producedSupply", 93}, {"unconsumedForecast", 121}};
 constexpr const char* kViewNames[] = {"Multiple Warehouses", "Single Warehouse", "Inventory Flow"};
-constexpr int32_t SQuantityAxis = 13581, SValueAxis = 13608, SDemandCoverage = 13511, SInfinite = 13529,
-                  SNotAvailable = 13597;
 constexpr int32_t kWarehouseItemClassId = 17;
-constexpr uint16_t kDeleteKey = 46;
 constexpr int32_t SInventoryProfile = 13516, SShowItemSelector = 13517, SShowIndicators = 13518, SShowLegend = 13519,
                   SShowMultipleSites = 13524, SShowOneWarehouse = 13525, SOptions = 13526,
                   SDisplayChartData = 13563, SOptionsCaption = 13564, SShowInventoryFlow = 13578,
@@ -191,41 +90,15 @@ using namespace inventory_profile_form;
 
 // ---- the window
 
-class TOVInventoryProfileForm::TTraceScope {
- public:
-  TTraceScope(ProfileForm& form, const char* method) : m_form(form), m_method(method) { Line(" : Enter"); }
-  ~TTraceScope() { Line(" : Exit"); }
-
- private:
-  void Line(const char* what) {
-    if (ComPtr<IOVTraceService> trace = m_form.GetTraceService())
-      trace->Trace(4, m_form.ClassName() + u'.' + QLatin1StringView(m_method) + QLatin1StringView(what));
-  }
-  ProfileForm& m_form;
-  const char* m_method;
-};
-
 TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& args) : TOVDataAppletForm(args) {
   ::SetHelpContext(this, 8070);
   ItemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ItemDataSource"));
   DataDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("DataDataSource"));
 
-  LeftAppletToolPanel = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LeftAppletToolPanel"));
-  LeftAppletToolPanel->SetAlign(alLeft);
-  LeftAppletToolPanel->SetWidth(150);
-  LeftAppletToolPanel->SetSizeable(true);
-  LeftAppletToolPanel->SetVisible(false);
-  LeftAppletToolPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, LeftAppletToolPanel, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  LeftAppletToolPanel = MakeAppletTool(this, this, QStringLiteral("LeftAppletToolPanel"), alLeft, 150, false);
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletToolPanel, "PickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(100);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 100, false);
   auto* header = MakeControl<TPanel>(this, SeriesDataAppletTool, QStringLiteral("SeriesDataHeaderPanel"));
   header->SetAlign(alTop);
   header->SetHeight(26);
@@ -239,27 +112,15 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   SeriesDataGrid->SetAlign(alClient);
   SeriesDataGrid->SetDataSource(DataDataSource);
 
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(130);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(25);
-  LegendAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, this, QStringLiteral("MetricsAppletTool"), alRight, 130);
+  LegendAppletTool = MakeAppletTool(this, this, QStringLiteral("LegendAppletTool"), alBottom, 25);
   ChartLegend = MakeControl<TOVChartLegend>(this, LegendAppletTool, QStringLiteral("ChartLegend"));
   ChartLegend->SetAlign(alClient);
-  for (TOVAppletTool* tool : {LeftAppletToolPanel, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
 
   ChartPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("ChartPageControl"));
   ChartPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(ChartPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, ChartPageControl, name, nullptr, false);
   };
   MultiWarehouseTabSheet = sheet("MultiWarehouseTabSheet");
   SingleWarehouseTabSheet = sheet("SingleWarehouseTabSheet");
@@ -358,14 +219,11 @@ TOVInventoryProfileForm::TOVInventoryProfileForm(const TOVContainedFormArgs& arg
   MasterChart->SetPopupMenu(ChartPopup);
   DetailChart->SetPopupMenu(ChartPopup);
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"LeftAppletToolPanel;Width;150;;;0;0", "MetricsAppletTool;Width;130;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "SeriesDataAppletTool;Height;100;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"LeftAppletToolPanel;Width;150;;;0;0", "MetricsAppletTool;Width;130;;;0;0",
+       "MetricsAppletTool;Visible;True;;;0;0", "LegendAppletTool;Visible;True;;;0;0",
+       "LegendAppletTool;Height;25;;;0;0", "SeriesDataAppletTool;Height;100;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0"});
 }
 
 TOVInventoryProfileForm::~TOVInventoryProfileForm() {
@@ -612,11 +470,7 @@ void TOVInventoryProfileForm::CreateDataModule() {
 
 void TOVInventoryProfileForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SShowLegend, !LegendAppletTool->isHidden());
@@ -674,8 +528,8 @@ void TOVInventoryProfileForm::FormCloseQuery(TObject* sender, bool& canClose) {
 
 void TOVInventoryProfileForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOWarehouseItemFamily", "BOSite", "BOWarehouse", "BOProject", "BOProjectWarehouseSKUItem"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOWarehouseItemFamily", "BOSite", "BOWarehouse", "BOProject",
+                                          "BOProjectWarehouseSKUItem"});
 }
 
 void TOVInventoryProfileForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -707,11 +561,8 @@ TWinControl* TOVInventoryProfileForm::GetContainedFormWinControlByGUID(const QSt
 
 void TOVInventoryProfileForm::ShowItemSelector() {
   TTraceScope trace(*this, "ShowItemSelector");
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
@@ -823,11 +674,7 @@ void TOVInventoryProfileForm::ShowOptionDialog() {
   Options->FlowDataType = FlowDataType;
   Options->AutomaticHorizon = GetAutomaticHorizon();
   Options->ValueDenied = ValueDenied;
-  auto* dialog = TOVForm::Create<TOVInventoryProfileOptionForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVInventoryProfileOptionForm>(*this, caption, Options.get());
   if (Options->Accepted) UserPreferencesChange();
 }
 
@@ -884,15 +731,11 @@ void TOVInventoryProfileForm::TransactionRefreshed() {
 void TOVInventoryProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == MultiButton && down) SetView(0);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, LeftAppletToolPanel},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == MultiButton && down) SetView(0);
   else if (cookie == SingleButton && down) SetView(1);
   else if (cookie == FlowButton && down) SetView(2);
   else if (cookie == GroupCycleButton) NextGroupMode();
@@ -1124,504 +967,4 @@ void TOVInventoryProfileForm::SelectPendingSeries() {
   if (View != 0 && PendingSelectionId != COVAPIInvalidRecordID)
     if (TChartSeries* series = GetSeriesById(PendingSelectionId)) MasterChart->AddSelection(series);
   PendingSelectionId = COVAPIInvalidRecordID;
-}
-
-// ---- drawing
-
-void TOVInventoryProfileForm::RefreshAll() {
-  if (DataModule->ItemDataset->IsEmpty()) SetView(0);
-  if (View != 0) {
-    SelectPendingSeries();
-    ChartLegend->SetChart(DetailChart);
-  }
-  // The rows changed: every view draws them anew when it is next shown.
-  MarkViewsForRefresh();
-  RefreshView();
-  UpdateAxis();
-  UpdateGridColumns();
-  UpdateSingleWarehouseSeries();
-  UpdateTimeFences();
-  SetButtonState();
-  SetMinMaxLevelVisibility();
-  UpdateCaption();
-  RefreshContext();
-}
-
-void TOVInventoryProfileForm::RefreshView() {
-  if (!DataModule || !NeedsRefresh[View]) return;
-  TOVChartView* view = CurrentChartView();
-  if (View != 0) view->SetSelectedRecord(SelectedItemId);
-  view->RefreshView();
-  NeedsRefresh[View] = false;
-}
-
-void TOVInventoryProfileForm::ChartViewAfterUpdate() {
-  NeedsRefresh[View] = false;
-  SetButtonState();
-}
-
-void TOVInventoryProfileForm::ChartViewMetricUpdated() {
-  UpdateAxis();
-  RefreshMetrics();
-}
-
-void TOVInventoryProfileForm::ChartViewStartCalculation(TOVViewCalculations calculations) {
-  TDataSet* rows = DataDataSource->DataSet();
-  if (!rows || rows->IsEmpty()) return;
-  StartBusy();
-  if (calculations.Contains(ovvcSeries)) StartLoading();
-}
-
-void TOVInventoryProfileForm::ChartViewCalculationProgress(const QString& caption, int percent,
-                                                           TOVViewCalculations calculations) {
-  if (calculations.Contains(ovvcSeries)) SetProgress(ProgressCookie, percent, caption);
-}
-
-void TOVInventoryProfileForm::ChartViewEndCalculation(TOVViewCalculations calculations) {
-  TDataSet* rows = DataDataSource->DataSet();
-  if (!rows || rows->IsEmpty()) return;
-  if (calculations.Contains(ovvcSeries)) EndLoading();
-  EndBusy();
-}
-
-void TOVInventoryProfileForm::UnderMinCanCalcMetric(bool& canCalc) {
-  TDataSet* rows = DataModule->DataDataset;
-  canCalc = rows->FieldByName(QStringLiteral("safetyStock"))->AsFloat() >
-            rows->FieldByName(QStringLiteral("inventory"))->AsFloat();
-}
-
-void TOVInventoryProfileForm::ChartChartLookChange(TOVChart* sender) {
-  (sender == MasterChart ? DetailChart : MasterChart)->SetChartLook(*sender);
-}
-
-void TOVInventoryProfileForm::RegisterColors() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (browser && browser->IsVerbAvailable(ColorServiceVerbGUID, GetDocumentForm().get()))
-    browser->ExecuteVerb(ColorServiceVerbGUID, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()).get());
-  ColorOptions = QueryTo<IOVColorOptions>(FormControler()->GetUnknown());
-  if (!ColorOptions) return;
-  for (const TProfileColor& color : kColors)
-    ColorOptions->RegisterColor(QString::fromLatin1(color.name), Message(color.caption), color.color, false, 0);
-  if (ComPtr<IOVOptions> options = ColorOptions.Query<IOVOptions>()) options->LoadFromRegistry();
-  ApplyColors();
-}
-
-void TOVInventoryProfileForm::ApplyColors() {
-  if (!ColorOptions) return;
-  try {
-    TOVChartView* views[] = {MultiWarehouseChartView, SingleWarehouseChartView, InventoryFlowChartView};
-    for (const TSeriesColor& assigned : kSeriesColors) {
-      TColor color = clBlack;
-      ColorOptions->Get_ColorByName(QString::fromLatin1(assigned.color), color);
-      TOVSeriesDefinition* definition = views[assigned.view]->SeriesDefByName(QString::fromLatin1(assigned.series));
-      if (!definition) throw Exception(QStringLiteral("Unknown series ") + QString::fromLatin1(assigned.series));
-      definition->SetColor(color);
-    }
-    for (const TTimeFence& fence : kTimeFences) {
-      TColor color = fence.designColor;
-      ColorOptions->Get_ColorByName(QString::fromLatin1(fence.color), color);
-      TOVStaticLine* line = DetailChart->StaticLines().GetLineByName(QString::fromLatin1(fence.name));
-      TChartPen pen = line->Pen();
-      pen.Color = color;
-      line->SetPen(pen);
-    }
-  } catch (const Exception& e) {
-    LocMessageDlg(e.Message(), mtError, {mbOK}, 0);
-  }
-}
-
-void TOVInventoryProfileForm::UpdateAxis() {
-  if (!DataModule || !MultiWarehouseChartView) return;
-  TOVChart* chart = CurrentChartView()->Chart();
-  if (chart->SeriesCount() == 0) return;
-  TChartAxis* left = chart->LeftAxis();
-  ComPtr<IOVIntlService> intl = GetIntlService();
-  auto format = [&](int32_t id, const QString& argument) {
-    return intl ? intl->FmtMsg(id, VarArrayOf({OleVariant(argument)})) : QString();
-  };
-  if (IsValueMode()) {
-    left->Title().Caption = format(SValueAxis, FormatSettings().CurrencyString);
-    left->SetAxisValuesFormat(GetCurrencyAxisFormat());
-  } else if (!(View == 0 && MultiDataType == 2)) {
-    left->Title().Caption = format(SQuantityAxis, DataModule->GetCurrentUOM());
-    left->SetAxisValuesFormat(GetAxisFormatForValues(DisplayPrecision));
-    double minimum = 0, maximum = 0;
-    left->CalcMinMax(minimum, maximum);
-    left->SetIncrement(minimum == maximum ? 1 : 0);
-  } else {
-    left->Title().Caption = Message(SDemandCoverage);
-    left->SetAxisValuesFormat(GetAxisFormatForValues(1));
-  }
-  TChartAxis* right = DetailChart->RightAxis();
-  const bool coverage = View == 1 && ShowDemandCoverage;
-  if (coverage) {
-    right->Title().Caption = Message(SDemandCoverage);
-    right->SetAxisValuesFormat(GetAxisFormatForValues(1));
-  }
-  right->SetVisible(coverage);
-}
-
-void TOVInventoryProfileForm::UpdateGridColumns() {
-  if (!DataModule || !MultiWarehouseChartView) return;
-  const bool values = IsValueMode();
-  DataModule->SetShowValues(values);
-  TDataSet* rows = DataModule->DataDataset;
-  for (int i = 0; i < SeriesDataGrid->Columns().Count(); ++i) {
-    TColumn* column = SeriesDataGrid->Columns().Items(i);
-    TField* field = rows->FindField(column->FieldName());
-    if (!field || field->Tag() != 1) continue;
-    QString name = field->FieldName();
-    const int at = name.indexOf(QStringLiteral("Value"));
-    if (at >= 0) name.remove(at, 5);
-    if (values) name += QStringLiteral("Value");
-    column->SetFieldName(name);
-  }
-}
-
-void TOVInventoryProfileForm::UpdateTimeFences() {
-  TDataSet* items = DataModule->ItemDataset;
-  for (const TTimeFence& fence : kTimeFences) {
-    TOVStaticLine* line = DetailChart->StaticLines().GetLineByName(QString::fromLatin1(fence.name));
-    if (!line) continue;
-    line->SetVisible(View == 1 && (*Options).*fence.shown);
-    if (!items->IsEmpty()) line->SetValue(items->FieldByName(QString::fromLatin1(fence.field))->AsFloat());
-  }
-}
-
-// kind 0 inventory, 1 demand coverage, 2 average demand coverage, 3 count
-QString TOVInventoryProfileForm::MetricText(const char* name, int kind) {
-  TOVMetric* metric = CurrentChartView()->GetMetricByName(QString::fromLatin1(name));
-  // Nothing shown: no figures; a count that found no row is 0.
-  if (!metric || DataModule->ItemDataset->IsEmpty() || (kind != 3 && metric->NotSet())) return QString();
-  const double value = metric->GetValue();
-  switch (kind) {
-    case 0:
-      if (IsValueMode()) return Format(QStringLiteral("%m"), {value * DataModule->GetCurrentStandardCost()});
-      return FloatToString(value, true);
-    case 1:
-    case 2:
-      if (value == -1) return Message(kind == 1 ? SInfinite : SNotAvailable);
-      return ::FloatToString(value, 1, true);
-    default: return QString::number(int64_t(value));
-  }
-}
-
-void TOVInventoryProfileForm::RefreshMetrics() {
-  TTraceScope trace(*this, "RefreshMetrics");
-  if (!DataModule || !MinimumInventoryEdit) return;
-  MinimumInventoryEdit->SetText(MetricText("MinInventory", 0));
-  MaximumInventoryEdit->SetText(MetricText("MaxInventory", 0));
-  AverageInventoryEdit->SetText(MetricText("AverageInventory", 0));
-  MinimumDaysOfDemandEdit->SetText(MetricText("MinDemandCoverage", 1));
-  MaximumDaysOfDemandEdit->SetText(MetricText("MaxDemandCoverage", 1));
-  AverageDaysOfDemandEdit->SetText(MetricText("AverageDemandCoverage", 2));
-  NumberTimesUnderMinLevelEdit->SetText(MetricText("PeriodsUnderMinLevel", 3));
-  if (MasterChart->CountSelectedSeries() == 1) {
-    TChartSeries* series = nullptr;
-    int point = -1;
-    MasterChart->GetLastSelection(series, point);
-    MultiWarehouseChartView->PositionDatasets(series, point);
-    TDataSet* items = DataModule->ItemDataset;
-    MaximumLevelEdit->SetText(FloatToString(items->FieldByName(QStringLiteral("maxLevel"))->AsFloat(), true));
-    OnHandQtyEdit->SetText(FloatToString(items->FieldByName(QStringLiteral("onHandQty"))->AsFloat(), true));
-  }
-}
-
-void TOVInventoryProfileForm::SetMinMaxLevelVisibility() {
-  TTraceScope trace(*this, "SetMinMaxLevelVisibility");
-  SelectedSeriesPanel->SetVisible(View != 0 || MasterChart->CountSelectedSeries() == 1);
-}
-
-void TOVInventoryProfileForm::DetailChartGetHintControl(TWinControl*& hintControl, TChartSeries* series,
-                                                        int pointIndex) {
-  TOVSeriesDefinition* definition = CurrentChartView()->SeriesDefBySeries(series);
-  if (!definition) return;
-  const QString& name = definition->Name();
-  if (name == u"supplyQuantity") hintControl = BuildPieHint(true, false, series, pointIndex);
-  else if (name == u"supplyValue") hintControl = BuildPieHint(true, true, series, pointIndex);
-  else if (name == u"demandQuantity") hintControl = BuildPieHint(false, false, series, pointIndex);
-  else if (name == u"demandValue") hintControl = BuildPieHint(false, true, series, pointIndex);
-}
-
-TWinControl* TOVInventoryProfileForm::BuildPieHint(bool supply, bool isValue, TChartSeries* series, int pointIndex) {
-  const double y = series->YValues().Value(pointIndex);
-  if (!(y > 0)) return nullptr;
-  HintForm->setFont(font());
-  HintForm->SetTitle(isValue ? Format(QStringLiteral("%s: %m"), {series->Title(), y})
-                             : Format(QStringLiteral("%s: %s"), {series->Title(), FloatToString(y, true)}));
-  HintForm->SetIsCurrency(isValue);
-  HintForm->ValuePrecision = DisplayPrecision;
-  DataModule->SavePosition();
-  InventoryFlowChartView->PositionDatasets(series, pointIndex);
-  const TOVGroupMode mode = InventoryFlowChartView->GroupMode();
-  const double x = series->XValues().Value(pointIndex);
-  HintForm->SetSubTitle(
-      Format(QStringLiteral("%s: %s"), {GetGroupName(mode), FormatDateTime(GetGroupDateFormat(mode), x)}));
-  HintForm->PieSeries->Clear();
-  TDataSet* rows = DataModule->DataDataset;
-  auto slices = [&](const auto& list) {
-    for (const TSlice& slice : list) {
-      TField* field = rows->FieldByName(QString::fromLatin1(slice.field) + (isValue ? QStringLiteral("Value") : QString()));
-      TColor color = clGray;
-      if (ColorOptions) ColorOptions->Get_ColorByName(QString::fromLatin1(slice.color), color);
-      HintForm->PieSeries->Add(field->AsFloat(), field->DisplayLabel(), color);
-    }
-  };
-  if (supply) slices(kSupplySlices);
-  else slices(kDemandSlices);
-  DataModule->RestorePosition();
-  HintForm->PrepareHint();
-  return HintForm;
-}
-
-void TOVInventoryProfileForm::UpdateCaption() {
-  QString text;
-  TOVInventoryProfileDatamodule& m = *DataModule;
-  if (!m.ItemDataset->IsEmpty()) {
-    if (View != 0) {
-      text = m.GetItemCode(CurrentChartView()->SelectedRecord(), true);
-    } else {
-      const int32_t id = m.ItemDataset->FieldByName(QStringLiteral("id"))->AsInteger();
-      text = m.GetItemCode(id, m.ItemDataset->RecordCount() == 1);
-    }
-  }
-  AddToCompoundAppletCaption(text);
-}
-
-// ---- requests and removals
-
-namespace inventory_profile_form {
-
-using inventory_applets::KeyCount;
-
-// The value of the key as a record id; COVAPIInvalidRecordID for a Null one.
-int32_t KeyId(IOVMasterData* master, const QString& key, int32_t index) {
-  OleVariant value;
-  if (master->Get_ValueForKey(key, index, value) != S_OK || value.IsNull() || value.IsEmpty())
-    return COVAPIInvalidRecordID;
-  return value.ToInteger();
-}
-
-OleVariant KeyValue(IOVMasterData* master, const char* key) {
-  OleVariant value;
-  master->Get_ValueForKey(QString::fromLatin1(key), 0, value);
-  return value;
-}
-
-}  // namespace inventory_profile_form
-
-bool TOVInventoryProfileForm::HasAcceptedObject(IOVMasterData* master) {
-  TTraceScope trace(*this, "HasAcceptedObject");
-  if (!master) return false;
-  if (DrillImage == kConstraintImage) {
-    if (KeyCount(master, kConstraintKey) == 0) return false;
-    const int32_t first = KeyId(master, kConstraintKey, 0);
-    return IDIsClass(first, 17) || IDIsClass(first, 43) || IDIsClass(first, 15);
-  }
-  for (const TItemKey& key : kItemKeys)
-    if (KeyCount(master, QString::fromLatin1(key.key)) > 0) return true;
-  return false;
-}
-
-void TOVInventoryProfileForm::LoadValuesFromMaster(IOVMasterData* master) {
-  TTraceScope trace(*this, "LoadValuesFromMaster");
-  StartBusy();
-  std::vector<int32_t> requested;
-  const auto finish = qScopeGuard([&] {
-    ContextCompare->StoreContext(master);
-    EndBusy();
-  });
-  if (KeyCount(master, QStringLiteral("ConstraintMode")) == 1) {
-    LastConstraintType = Options->ConstraintType;
-    Options->ConstraintType = uint8_t(KeyValue(master, "ConstraintMode").ToInteger());
-  }
-  const bool constraint = DrillImage == kConstraintImage;
-  const char* startKey = constraint ? "ConstraintStartDate" : "StartDate";
-  const char* endKey = constraint ? "ConstraintEndDate" : "EndDate";
-  if (HorizonOptions && KeyCount(master, QString::fromLatin1(endKey)) == 1) {
-    HorizonOptions->Set_Mode(0);
-    // Without a document that knows its last on-hand update the start stays.
-    TDateTime start = HorizonStart;
-    if (KeyCount(master, QString::fromLatin1(startKey)) == 1) {
-      start = KeyValue(master, startKey).ToDouble();
-    } else if (ComPtr<IOVDocumentForm> document = GetDocumentForm()) {
-      if (ComPtr<IOVQuorvinDocumentForm> quorvin = QueryTo<IOVQuorvinDocumentForm>(document.get()))
-        if (const TDateTime update = quorvin->Get_LastOnHandUpdate(); update > 0) start = update;
-    }
-    HorizonOptions->Set_AbsoluteStart(start);
-    HorizonOptions->Set_AbsoluteEnd(KeyValue(master, endKey).ToDouble());
-    SetHorizon();
-  }
-  auto request = [&](int32_t id) {
-    RequestItem(id);
-    requested.push_back(id);
-  };
-  auto isRequested = [&](int32_t id) { return std::find(requested.begin(), requested.end(), id) != requested.end(); };
-  if (constraint) {
-    const int32_t first = KeyCount(master, kConstraintKey) > 0 ? KeyId(master, kConstraintKey, 0) : COVAPIInvalidRecordID;
-    if (IDIsClass(first, 17) || IDIsClass(first, 43) || IDIsClass(first, 16))
-      for (int32_t i = 0, count = KeyCount(master, kConstraintKey); i < count; ++i) {
-        const int32_t id = KeyId(master, kConstraintKey, i);
-        if (id != COVAPIInvalidRecordID && !isRequested(id)) request(id);
-      }
-    return;
-  }
-  PendingSelectionId = COVAPIInvalidRecordID;
-  for (const TItemKey& key : kItemKeys) {
-    const QString name = QString::fromLatin1(key.key);
-    for (int32_t i = 0, count = KeyCount(master, name); i < count; ++i) {
-      const int32_t id = KeyId(master, name, i);
-      if (id == COVAPIInvalidRecordID || isRequested(id) || !IDIsClass(id, key.classId)) continue;
-      request(id);
-      if (PendingSelectionId == COVAPIInvalidRecordID) PendingSelectionId = id;
-    }
-  }
-}
-
-void TOVInventoryProfileForm::RequestItem(int32_t id) {
-  DataModule->GetAvailableInventory(id, Options->ConstraintType, HorizonStart, HorizonEndDay());
-}
-
-void TOVInventoryProfileForm::MasterChartDragOver(TObject* source, bool& accept) {
-  TTraceScope trace(*this, "ItemIventoryChartDragOver");
-  accept = false;
-  if (DrillImage != 0) return;
-  try {
-    ComPtr<IOVMasterData> master = DraggedMasterData(source);
-    for (const char* key : kDropKeys)
-      if (KeyCount(master.get(), QString::fromLatin1(key)) > 0) accept = true;
-  } catch (const Exception&) {
-    accept = false;
-  }
-}
-
-void TOVInventoryProfileForm::MasterChartDragDrop(TObject* source) {
-  if (DrillImage != 0) return;
-  if (ComPtr<IOVMasterData> master = DraggedMasterData(source)) LoadValuesFromMaster(master.get());
-}
-
-void TOVInventoryProfileForm::Notified(IOVMasterData* master, bool settled) {
-  TTraceScope trace(*this, "Notified");
-  TOVDataAppletForm::Notified(master, settled);
-  if (!settled || m_closing || !DataModule) return;
-  if (!HasAcceptedObject(master)) {
-    ContextCompare->Context.Clear();
-    DataModule->ClearItems();
-    RefreshAll();
-    AddToCompoundAppletCaption(QString());
-    SetMasterOptionsSynchronization(true);
-  } else if (!ContextCompare->IsSameContext(master)) {
-    SetMasterOptionsSynchronization(true);
-    DataModule->ClearItems();
-    RefreshAll();
-    LoadValuesFromMaster(master);
-  }
-}
-
-void TOVInventoryProfileForm::DrillDownContextSetting(IOVMasterData* master, int32_t classType,
-                                                      const QString& classIndexName) {
-  TOVDataAppletForm::DrillDownContextSetting(master, classType, classIndexName);
-  DrillImage = uint8_t(classType & 0xFF);
-  if (DrillImage == 0) DrillImage = 17;
-  LeftAppletToolPanel->SetVisible(false);
-  SetButtonState();
-}
-
-void TOVInventoryProfileForm::MasterConnectionClosing(IOVMasterData* master) {
-  TTraceScope trace(*this, "MasterConnectionClosing");
-  TOVDataAppletForm::MasterConnectionClosing(master);
-  if (m_closing || DrillImage == 0) return;
-  DrillImage = 0;
-  ShowItemSelector();
-  ResizeAllContainedForms();
-  SetButtonState();
-}
-
-void TOVInventoryProfileForm::RefreshContext() {
-  TTraceScope trace(*this, "RefreshContext");
-  ComPtr<IOVMasterData> master = GetMasterInterface();
-  if (!master || !DataModule) return;
-  master->Clear();
-  master->Add(QStringLiteral("ConstraintMode"), 0, OleVariant(int32_t(Options->ConstraintType)));
-  TDataSet* rows = DataModule->DataDataset;
-  const int32_t id = rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("id"))->AsInteger();
-  master->Add(QStringLiteral("BOWarehouseItem.Id"), 0, id == 0 ? OleVariant::Null() : OleVariant(id));
-  TDateTime start = HorizonStart, end = HorizonEnd;
-  TChartSeries* series = nullptr;
-  int point = -1;
-  if (View == 1 && DetailChart->HasSelection()) DetailChart->GetLastSelection(series, point);
-  if (series && point >= 0 && point < series->Count()) {
-    const double x = series->XValues().Value(point);
-    start = GetGroupDate(SingleWarehouseChartView->GroupMode(), x);
-    end = GetNextGroupDate(TOVGroupMode(GroupMode), start);
-  }
-  for (const char* key : {"StartDate", "ConstraintStartDate"})
-    master->Add(QString::fromLatin1(key), 0, OleVariant::FromDate(start));
-  for (const char* key : {"EndDate", "ConstraintEndDate"})
-    master->Add(QString::fromLatin1(key), 0, OleVariant::FromDate(end));
-  NotifyAllDetails();
-}
-
-void TOVInventoryProfileForm::ServiceStarting(IOVDBService*, int32_t) {
-  if (BusyStarted) return;
-  BusyStarted = true;
-  StartBusy();
-}
-
-void TOVInventoryProfileForm::ServiceFinished(IOVDBService*, int32_t, int32_t, bool) {
-  struct TEnd {
-    ProfileForm& f;
-    ~TEnd() {
-      if (!f.BusyStarted) return;
-      f.BusyStarted = false;
-      f.EndBusy();
-    }
-  } end{*this};
-  if (m_closing) return;
-  if (RegroupAfterLoad) {
-    // Once: later loads keep the user's grouping.
-    RegroupAfterLoad = false;
-    SetGroupMode(uint8_t(BestGroupMode(HorizonStart, HorizonEnd)));
-  }
-  RefreshAll();
-}
-
-void TOVInventoryProfileForm::StartLoading() { CaptureProgressBar(ProgressCookie, false); }
-
-void TOVInventoryProfileForm::LoadingProgress(int32_t percent, const QString& text) {
-  SetProgress(ProgressCookie, percent, text);
-}
-
-void TOVInventoryProfileForm::EndLoading() { ReleaseProgressBar(ProgressCookie); }
-
-void TOVInventoryProfileForm::RemoveSeries() {
-  StartBusy();
-  std::vector<int32_t> ids;
-  for (int i = 0; i < MasterChart->SeriesCount(); ++i)
-    if (MasterChart->IsSelected(MasterChart->Series(i))) ids.push_back(GetIdBySeries(MasterChart->Series(i)));
-  MasterChart->ClearSelection(false);
-  for (int32_t id : ids) DataModule->RemoveItem(id);
-  SelectedItemId = COVAPIInvalidRecordID;
-  SetView(0);
-  RefreshAll();
-  EndBusy();
-}
-
-void TOVInventoryProfileForm::RemoveAllSeries() {
-  StartBusy();
-  MasterChart->ClearSelection(false);
-  DataModule->ClearItems();
-  SelectedItemId = COVAPIInvalidRecordID;
-  RefreshAll();
-  EndBusy();
-}
-
-void TOVInventoryProfileForm::DeleteSeries() {
-  TTraceScope trace(*this, "DeleteSeries");
-  RemoveSeries();
-}
-
-void TOVInventoryProfileForm::FormKeyDown(TObject* sender, uint16_t& key, int32_t shift) {
-  TOVDataAppletForm::FormKeyDown(sender, key, shift);
-  if (key == kDeleteKey && DrillImage == 0) DeleteSeries();
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/extras/IniOut.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace profile_options_form {
 
@@ -57,11 +58,7 @@ TOVInventoryProfileOptionForm::TOVInventoryProfileOptionForm(const TOVContainedF
     : TOVOptionsForm(args) {
   SetName(kFormName);
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PageControl);
-    return page;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   HorizonTabSheet = sheet("HorizonTabSheet", "Horizon");
   ViewTabSheet = sheet("ViewTabSheet", "View");
@@ -70,21 +67,15 @@ TOVInventoryProfileOptionForm::TOVInventoryProfileOptionForm(const TOVContainedF
 
   auto group = [this](QWidget* parent, const char* name, const char* caption, int left, int top, int width,
                       int height) {
-    auto* box = MakeControl<TGroupBox>(this, parent, QString::fromLatin1(name), left, top, width, height);
-    box->SetCaption(QString::fromLatin1(caption));
-    return box;
+    return applet_parts::MakeGroupBox(this, parent, name, caption, left, top, width, height);
   };
   auto radio = [this](QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* button = MakeControl<TRadioButton>(this, parent, QString::fromLatin1(name), left, top, 180, 17);
-    button->SetCaption(QString::fromLatin1(caption));
-    button->OnClick = [this](TObject* sender) { Change(sender); };
-    return button;
+    return applet_parts::MakeRadioButton(this, parent, name, caption, left, top, 180, 17,
+                                         [this](TObject* sender) { Change(sender); });
   };
   auto check = [this](QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* box = MakeControl<TCheckBox>(this, parent, QString::fromLatin1(name), left, top, 180, 17);
-    box->SetCaption(QString::fromLatin1(caption));
-    box->OnClick = [this](TObject* sender) { Change(sender); };
-    return box;
+    return applet_parts::MakeCheckBox(this, parent, name, caption, left, top, 180, 17,
+                                      [this](TObject* sender) { Change(sender); });
   };
 
   // View
@@ -134,12 +125,9 @@ TOVInventoryProfileOptionForm::TOVInventoryProfileOptionForm(const TOVContainedF
 
   PageControl->SetActivePage(ViewTabSheet);
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* item : {"OVInventoryEvolutionGraphByItemOptionsForm;Top;200;;;0;0",
-                           "OVInventoryEvolutionGraphByItemOptionsForm;Left;200;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(item));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"OVInventoryEvolutionGraphByItemOptionsForm;Top;200;;;0;0",
+       "OVInventoryEvolutionGraphByItemOptionsForm;Left;200;;;0;0"});
 }
 
 TWinControl* TOVInventoryProfileOptionForm::GetContainedFormWinControlByGUID(const QString& guid) {

@@ -86,11 +86,8 @@ void MakeFields(ValueDM& m, TDataSet& dataSet, const TValueColumn (&columns)[N],
 
 const TFormResourceRegistration moduleResource(ValueDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<ValueDM&>(instance);
-  m.OVServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("OVServiceTransaction"));
-  m.OVServiceTransaction->SetCanCommit(false);
-  m.InventoryValueService = MakeComponent<TOVDBService>(m, QStringLiteral("InventoryValueService"));
-  m.InventoryValueService->SetServiceName(QStringLiteral("Inventory Value Metrics"));
-  m.InventoryValueService->SetTransaction_(m.OVServiceTransaction);
+  m.OVServiceTransaction = NeverCommitting(m, "OVServiceTransaction");
+  m.InventoryValueService = Service(m, "InventoryValueService", "Inventory Value Metrics", m.OVServiceTransaction);
 
   m.OVInventoryValueTable = Table(m, "OVInventoryValueTable", "BOPAEInventoryValue", "primaryPV");
   m.OVInventoryValueDatasource = Source(m, "OVInventoryValueDatasource", m.OVInventoryValueTable);
@@ -319,20 +316,7 @@ bool TOVInventoryValueDatamodule::HasItem(int32_t id) {
 void TOVInventoryValueDatamodule::SelectItem(int32_t id) {
   if (id == m_selectedItemId) return;
   m_selectedItemId = id;
-  DataDataset->DisableControls();
-  const auto enable = qScopeGuard([this] { DataDataset->EnableControls(); });
-  DataDataset->Close();
-  if (id == COVAPIInvalidRecordID) {
-    DataDataset->SetDataSource(nullptr);
-    DataDataset->SetMasterField(QString());
-    DataDataset->SetDetailField(QString());
-  } else {
-    ItemDataset->Locate(QStringLiteral("id"), OleVariant(id), {});
-    DataDataset->SetDataSource(ItemDataSource);
-    DataDataset->SetMasterField(QStringLiteral("id"));
-    DataDataset->SetDetailField(QStringLiteral("id"));
-  }
-  DataDataset->Open();
+  ShowItemRows(*DataDataset, *ItemDataset, ItemDataSource, id);
 }
 
 // ---- texts

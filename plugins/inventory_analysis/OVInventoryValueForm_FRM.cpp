@@ -32,6 +32,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace inventory_value_form {
 
@@ -257,17 +258,13 @@ TOVInventoryValueForm::TOVInventoryValueForm(const TOVContainedFormArgs& args) :
   CreateMetricsPanel();
   CreateGrid();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;120;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "MultiItemLegendAppletTool;Visible;True;;;0;0", "MultiItemLegendAppletTool;Height;25;;;0;0",
-        "DetailLegendAppletTool;Visible;True;;;0;0", "DetailLegendAppletTool;Height;25;;;0;0",
-        "LeftAppletToolPanel;Width;150;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0",
-        "SeriesDataAppletTool;Height;100;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;120;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
+       "MultiItemLegendAppletTool;Visible;True;;;0;0", "MultiItemLegendAppletTool;Height;25;;;0;0",
+       "DetailLegendAppletTool;Visible;True;;;0;0", "DetailLegendAppletTool;Height;25;;;0;0",
+       "LeftAppletToolPanel;Width;150;;;0;0", "SeriesDataAppletTool;Visible;False;;;0;0",
+       "SeriesDataAppletTool;Height;100;;;0;0"});
 }
 
 TOVInventoryValueForm::~TOVInventoryValueForm() {
@@ -289,11 +286,7 @@ void TOVInventoryValueForm::CreateLayout() {
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size, visible);
   };
   LeftAppletToolPanel = tool(this, "LeftAppletToolPanel", alLeft, 150, false);
-  LeftAppletToolPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, LeftAppletToolPanel, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletToolPanel, "PickerAppletHostPanel");
 
   SeriesDataAppletTool = tool(this, "SeriesDataAppletTool", alBottom, 100, false);
   auto* header = MakeControl<TPanel>(this, SeriesDataAppletTool, QStringLiteral("SeriesDataHeaderPanel"));
@@ -560,11 +553,7 @@ void TOVInventoryValueForm::CreateDataModule() {
 
 void TOVInventoryValueForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SValueShowItemSelector, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", SValueShowLegend, !LegendAppletTool->isHidden());
@@ -592,11 +581,8 @@ void TOVInventoryValueForm::CreateToolbar() {
 }
 
 void TOVInventoryValueForm::CreateItemSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       ItemSelector->Set_DragEnabled(OleTrue);
@@ -770,11 +756,7 @@ void TOVInventoryValueForm::ShowOptionDialog() {
   ComPtr<IOVIntlService> intl = GetIntlService();
   const QString caption =
       intl ? intl->FmtMsg(SValueOptionsCaption, VarArrayOf({OleVariant(Message(SInventoryValue))})) : QString();
-  auto* dialog = TOVForm::Create<TOVInventoryValueOptionsForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVInventoryValueOptionsForm>(*this, caption, Options.get());
   if (!Options->Accepted) Options->Changed = false;
   UserPreferencesChange();
 }
@@ -861,10 +843,7 @@ void TOVInventoryValueForm::Notified(IOVMasterData* master, bool settled) {
 
 void TOVInventoryValueForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) != 0) ExternalMaster = true;
+  if (!applet_parts::IsFormOfVerb(master, ItemPickerVerbGUID)) ExternalMaster = true;
 }
 
 void TOVInventoryValueForm::MasterConnectionClosing(IOVMasterData* master) {
@@ -873,10 +852,7 @@ void TOVInventoryValueForm::MasterConnectionClosing(IOVMasterData* master) {
   LeftAppletToolPanel->SetVisible(true);
   DrillDown = false;
   if (!ItemSelector) CreateItemSelector();
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ItemPickerVerbGUID, Qt::CaseInsensitive) != 0) ExternalMaster = false;
+  if (!applet_parts::IsFormOfVerb(master, ItemPickerVerbGUID)) ExternalMaster = false;
   SetToolbarButton(SelectorButton, true, true, true);
   SetButtonState();
   ResizeAllContainedForms();
@@ -1060,16 +1036,13 @@ void TOVInventoryValueForm::ShowValueMenuClick(TMenuItem* item) {
 void TOVInventoryValueForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) show(LeftAppletToolPanel, down);
-  else if (cookie == LegendButton)
-    for (TOVAppletTool* tool : {LegendAppletTool, MultiItemLegendAppletTool, DetailLegendAppletTool}) show(tool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == TotalButton && down) SetView(0);
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, LeftAppletToolPanel},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {LegendButton, MultiItemLegendAppletTool},
+                                                      {LegendButton, DetailLegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == TotalButton && down) SetView(0);
   else if (cookie == IndividualButton && down) SetView(1);
   else if (cookie == DetailedButton && down) SetView(2);
   else if (cookie == GroupCycleButton) CycleGroupMode();

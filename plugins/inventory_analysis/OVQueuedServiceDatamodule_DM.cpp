@@ -1,5 +1,8 @@
 #include "plugins/inventory_analysis/OVQueuedServiceDatamodule_DM.h"
 
+#include <QtCore/QScopeGuard>
+
+#include "data/OVAPI_UNT.h"
 #include "data/OVDataSet_CMP_Services.h"
 #include "grids/OVMemoryDataset_CMP.h"
 #include "grids/OVRAMTable_CMP.h"
@@ -21,6 +24,23 @@ TOVRAMFieldType RAMType(TColumnKind kind) {
 }
 
 }  // namespace
+
+void ShowItemRows(TOVMemoryDataset& rows, TOVMemoryDataset& items, TDataSource* itemSource, int32_t id) {
+  rows.DisableControls();
+  const auto enable = qScopeGuard([&rows] { rows.EnableControls(); });
+  rows.Close();
+  if (id == COVAPIInvalidRecordID) {
+    rows.SetDataSource(nullptr);
+    rows.SetMasterField(QString());
+    rows.SetDetailField(QString());
+  } else {
+    items.Locate(QStringLiteral("id"), OleVariant(id), {});
+    rows.SetDataSource(itemSource);
+    rows.SetMasterField(QStringLiteral("id"));
+    rows.SetDetailField(QStringLiteral("id"));
+  }
+  rows.Open();
+}
 
 void AddRAMField(TOVRAMTable* table, const char* name, TColumnKind kind, int32_t size) {
   TOVRAMFieldDef* def = table->FieldDefs()->Add();
@@ -44,20 +64,6 @@ TField* MakeField(TComponent& owner, TDataSet& dataSet, const char* name, TColum
   field->SetFieldKind(calculated ? fkCalculated : fkData);
   field->SetDataSet(&dataSet);
   return field;
-}
-
-TOVTable* Table(TComponent& owner, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(owner, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  if (*index) table->SetIndexName(QString::fromLatin1(index));
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* Source(TComponent& owner, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(owner, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
 }
 
 }  // namespace inventory_components

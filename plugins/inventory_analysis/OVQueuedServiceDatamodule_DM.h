@@ -10,6 +10,7 @@
 #include "foundation/OVStack.h"
 #include "osframework/OVDataAppletForm_FRM.h"
 #include "osframework/OVDatamodule_DM.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 class TOVDBService;
 class TOVMemoryDataset;
@@ -24,9 +25,14 @@ void AddRAMField(TOVRAMTable* table, const char* name, TColumnKind kind, int32_t
 // A field of dataSet named after it and the column, owned by owner.
 TField* MakeField(TComponent& owner, TDataSet& dataSet, const char* name, TColumnKind kind, int32_t size,
                   bool calculated);
-// A read-only table of the class, with the index unless it is empty.
-TOVTable* Table(TComponent& owner, const char* name, const char* className, const char* index);
-TDataSource* Source(TComponent& owner, const char* name, TDataSet* dataSet);
+// Shows in rows only those of the item id, made items' current row and linked
+// through itemSource; none for the invalid id. The controls of rows are off
+// meanwhile and back on afterwards, whatever happens.
+void ShowItemRows(TOVMemoryDataset& rows, TOVMemoryDataset& items, TDataSource* itemSource, int32_t id);
+using data_module_parts::NeverCommitting;
+using data_module_parts::Service;
+using data_module_parts::Source;
+using data_module_parts::Table;
 
 }  // namespace inventory_components
 

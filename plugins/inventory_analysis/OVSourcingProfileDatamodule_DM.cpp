@@ -88,11 +88,9 @@ TOVMemoryDatasetBucketer* SourcingBucketer(SourcingDM& m, const char* name, TOVR
 
 const TFormResourceRegistration moduleResource(SourcingDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<SourcingDM&>(instance);
-  m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
-  m.ServiceTransaction->SetCanCommit(false);
-  m.SourcingProfileService = MakeComponent<TOVDBService>(m, QStringLiteral("SourcingProfileService"));
-  m.SourcingProfileService->SetServiceName(QStringLiteral("Sourcing Process Load Metrics"));
-  m.SourcingProfileService->SetTransaction_(m.ServiceTransaction);
+  m.ServiceTransaction = NeverCommitting(m, "ServiceTransaction");
+  m.SourcingProfileService =
+      Service(m, "SourcingProfileService", "Sourcing Process Load Metrics", m.ServiceTransaction);
   m.SourcingProcessLoadTable = Table(m, "SourcingProcessLoadTable", "BOPAESourcingProcessLoad", "");
   m.SourcingProcessLoadDataSource = Source(m, "SourcingProcessLoadDataSource", m.SourcingProcessLoadTable);
   m.SourcingProcessTable = Table(m, "SourcingProcessTable", "BOPAESourcingProcess", "PAESourcingProcessPV");

@@ -38,6 +38,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/inventory_analysis/OVInventoryAppletParts.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace sourcing_profile_form {
 
@@ -133,11 +134,7 @@ void TOVSourcingProfileOptionForm::HasInnerOptionsForms(QStringList& list) {
 void TOVSourcingProfileOptionForm::AfterConstruction() {
   TOVOptionsForm::AfterConstruction();
   auto page = [this](const char* name, const char* caption) {
-    auto* sheet = new TTabSheet(this);
-    sheet->SetName(QString::fromLatin1(name));
-    sheet->SetCaption(QString::fromLatin1(caption));
-    sheet->SetPageControl(PageControl);
-    return sheet;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   auto group = [this](TTabSheet* sheet, const char* name, const char* caption, int top,
                       std::initializer_list<const char*> items, TRadioButton** radios) {
@@ -208,14 +205,10 @@ TOVSourcingProfileForm::TOVSourcingProfileForm(const TOVContainedFormArgs& args)
   CreateGrid();
   CreateChartView();
   CreateMenus();
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"PickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;200;;;0;0",
-        "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;200;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"PickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0", "MetricsAppletTool;Width;200;;;0;0",
+       "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;200;;;0;0"});
 }
 
 TOVSourcingProfileForm::~TOVSourcingProfileForm() {
@@ -230,37 +223,18 @@ TOVSourcingProfileForm::~TOVSourcingProfileForm() {
 }
 
 void TOVSourcingProfileForm::CreateLayout() {
-  PickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("PickerAppletTool"));
-  PickerAppletTool->SetAlign(alLeft);
-  PickerAppletTool->SetWidth(200);
-  PickerAppletTool->SetSizeable(true);
-  PickerAppletTool->SetVisible(false);
-  PickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, PickerAppletTool, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletTool = MakeAppletTool(this, this, QStringLiteral("PickerAppletTool"), alLeft, 200, false);
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, PickerAppletTool, "PickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(200);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(200);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(30);
-  LegendAppletTool->SetSizeable(true);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 200, false);
+  MetricsAppletTool = MakeAppletTool(this, this, QStringLiteral("MetricsAppletTool"), alRight, 200);
+  LegendAppletTool = MakeAppletTool(this, this, QStringLiteral("LegendAppletTool"), alBottom, 30);
   ChartLegend = MakeControl<TOVChartLegend>(this, LegendAppletTool, QStringLiteral("ChartLegend"));
   ChartLegend->SetAlign(alClient);
   ChartLegend->SetSorted(true);
   ChartLegend->OnGetLegendInfo = [this](TObject*, int index, QString& caption, TColor&, TOVLegendShapeType&) {
     ChartLegendGetLegendInfo(index, caption);
   };
-  for (TOVAppletTool* tool : {PickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
 
   MainChart = MakeControl<TOVChart>(this, this, QStringLiteral("MainChart"));
   MainChart->SetAlign(alClient);
@@ -525,11 +499,7 @@ void TOVSourcingProfileForm::CreateDataModule() {
 
 void TOVSourcingProfileForm::CreateToolbar() {
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", SSourcingShowItemSelector, true);
   SetToolbarButtonEnabledState(SelectorButton, false);
@@ -589,11 +559,8 @@ void TOVSourcingProfileForm::AfterConstruction() {
 }
 
 void TOVSourcingProfileForm::CreateItemSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!ItemSelector && browser && browser->IsVerbAvailable(ItemPickerVerbGUID, GetDocumentForm().get())) {
-    ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-    const OleVariant made = browser->ExecuteVerb(ItemPickerVerbGUID, container.get());
-    ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  if (!ItemSelector) {
+    ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ItemPickerVerbGUID);
     ItemSelector = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
     if (ItemSelector) {
       SelectedView = ReadPersistentPropertyWithDefault(kPickerView, OleVariant(0)).ToInteger();
@@ -649,8 +616,8 @@ void TOVSourcingProfileForm::FormCloseQuery(TObject* sender, bool& canClose) {
 
 void TOVSourcingProfileForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOBucketPeriod", "BOSourcingProfile", "BOWarehouseItem", "BOSourcingProcess"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOBucketPeriod", "BOSourcingProfile", "BOWarehouseItem",
+                                          "BOSourcingProcess"});
 }
 
 void TOVSourcingProfileForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -726,11 +693,7 @@ void TOVSourcingProfileForm::ShowOptionDialog() {
   Options->ConstraintType = ConstraintType;
   Options->AutomaticHorizon = AutomaticHorizon;
   Options->Accepted = false;
-  auto* dialog = TOVForm::Create<TOVSourcingProfileOptionForm>(
-      TOVContainedFormArgs{caption, QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVSourcingProfileOptionForm>(*this, caption, Options.get());
   if (Options->Accepted) UserPreferencesChange();
 }
 
@@ -776,15 +739,14 @@ void TOVSourcingProfileForm::RefreshHorizon() {
 void TOVSourcingProfileForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) show(PickerAppletTool, down);
-  else if (cookie == LegendButton) show(LegendAppletTool, down);
-  else if (cookie == MetricsButton) show(MetricsAppletTool, down);
-  else if (cookie == SeriesDataButton) show(SeriesDataAppletTool, down);
-  else if (cookie == DataTypeButton) SetDataType(uint8_t((DataType + 1) % 4));
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, PickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) {
+    SetButtonState();
+    return;
+  }
+  if (cookie == DataTypeButton) SetDataType(uint8_t((DataType + 1) % 4));
   else if (cookie == GroupCycleButton) NextGroup();
   else if (cookie == OptionsButton) ShowOptionDialog();
   else {

@@ -10,6 +10,7 @@
 #include "grids/OVRAMTable_CMP.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace capacity_utilization_dm {
 
@@ -51,19 +52,8 @@ TOVRAMTable* CapacityDataRAMTable(CapacityDM& module, const char* name,
   return table;
 }
 
-TOVTable* CapacityDataTable(CapacityDM& module, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  if (*index) table->SetIndexName(QString::fromLatin1(index));
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* CapacityDataSource(CapacityDM& module, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
+using data_module_parts::Source;
+using data_module_parts::Table;
 
 // The series rows of the resource and capacity UOM levels.
 const std::vector<TCapacityDataColumn> SeriesColumns = {
@@ -106,41 +96,40 @@ const std::vector<TCapacityDataColumn> CategoryDataColumns = {{"id", kCapacityDa
 
 const TFormResourceRegistration moduleResource(CapacityDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<CapacityDM&>(instance);
-  m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
-  m.ServiceTransaction->SetCanCommit(false);
+  m.ServiceTransaction = data_module_parts::NeverCommitting(m, "ServiceTransaction");
   m.CapacityRscService = MakeComponent<TOVDBService>(m, QStringLiteral("CapacityRscService"));
   m.CapacityRscService->SetServiceName(QStringLiteral("Capacity Resource Utilization Metrics"));
 
   m.CapacityRscUtilizationTable =
-      CapacityDataTable(m, "CapacityRscUtilizationTable", "BOPAECapacityRscUtilization", "");
+      Table(m, "CapacityRscUtilizationTable", "BOPAECapacityRscUtilization", "");
   m.CapacityRscUtilizationDataSource =
-      CapacityDataSource(m, "CapacityRscUtilizationDataSource", m.CapacityRscUtilizationTable);
+      Source(m, "CapacityRscUtilizationDataSource", m.CapacityRscUtilizationTable);
   m.CapacityResourceTable =
-      CapacityDataTable(m, "CapacityResourceTable", "BOPAECapacityResource", "PAECapacityResourcePV");
+      Table(m, "CapacityResourceTable", "BOPAECapacityResource", "PAECapacityResourcePV");
   m.CapacityResourceTable->SetMasterSource(m.CapacityRscUtilizationDataSource);
   m.CapacityResourceTable->SetRecordCacheSize(20);
-  m.CapacityResourceDataSource = CapacityDataSource(m, "CapacityResourceDataSource", m.CapacityResourceTable);
-  m.CapacityUOMTable = CapacityDataTable(m, "CapacityUOMTable", "BOPAECapacityUOM", "PAECapacityUOMPV");
+  m.CapacityResourceDataSource = Source(m, "CapacityResourceDataSource", m.CapacityResourceTable);
+  m.CapacityUOMTable = Table(m, "CapacityUOMTable", "BOPAECapacityUOM", "PAECapacityUOMPV");
   m.CapacityUOMTable->SetMasterSource(m.CapacityResourceDataSource);
   m.CapacityUOMTable->SetRecordCacheSize(20);
-  m.CapacityUOMDataSource = CapacityDataSource(m, "CapacityUOMDataSource", m.CapacityUOMTable);
+  m.CapacityUOMDataSource = Source(m, "CapacityUOMDataSource", m.CapacityUOMTable);
   m.CapacityUtilDataTable =
-      CapacityDataTable(m, "CapacityUtilDataTable", "BOPAECapacityUtilData", "PAECapacityUtilDataPV");
+      Table(m, "CapacityUtilDataTable", "BOPAECapacityUtilData", "PAECapacityUtilDataPV");
   m.CapacityUtilDataTable->SetRecordCacheSize(500);
   m.CapacityCategoryTable =
-      CapacityDataTable(m, "CapacityCategoryTable", "BOPAECapacityCategory", "PAECapacityCategoryPV");
+      Table(m, "CapacityCategoryTable", "BOPAECapacityCategory", "PAECapacityCategoryPV");
   m.CapacityCategoryTable->SetMasterSource(m.CapacityUOMDataSource);
   m.CapacityCategoryTable->SetRecordCacheSize(20);
-  m.CapacityCategoryDataSource = CapacityDataSource(m, "CapacityCategoryDataSource", m.CapacityCategoryTable);
+  m.CapacityCategoryDataSource = Source(m, "CapacityCategoryDataSource", m.CapacityCategoryTable);
   m.CapacityCategoryDataTable =
-      CapacityDataTable(m, "CapacityCategoryDataTable", "BOPAECapacityAvailable", "PAECapacityAvailablePV");
+      Table(m, "CapacityCategoryDataTable", "BOPAECapacityAvailable", "PAECapacityAvailablePV");
   m.CapacityCategoryDataTable->SetMasterSource(m.CapacityCategoryDataSource);
   m.CapacityCategoryDataTable->SetRecordCacheSize(500);
 
-  m.SiteTable = CapacityDataTable(m, "SiteTable", "BOSite", "");
-  m.WarehouseTable = CapacityDataTable(m, "WarehouseTable", "BOWarehouse", "");
-  m.CapacityRscTable = CapacityDataTable(m, "CapacityRscTable", "BOCapacityResource", "");
-  m.CapUOMTable = CapacityDataTable(m, "CapUOMTable", "BOCapacityUOM", "");
+  m.SiteTable = Table(m, "SiteTable", "BOSite", "");
+  m.WarehouseTable = Table(m, "WarehouseTable", "BOWarehouse", "");
+  m.CapacityRscTable = Table(m, "CapacityRscTable", "BOCapacityResource", "");
+  m.CapUOMTable = Table(m, "CapUOMTable", "BOCapacityUOM", "");
 
   m.ResourceRAMTable = CapacityDataRAMTable(m, "ResourceRAMTable", SeriesColumns);
   m.CapacityUOMRAMTable = CapacityDataRAMTable(m, "CapacityUOMRAMTable", SeriesColumns);

@@ -28,6 +28,7 @@
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/resources_utilization_analysis/OVCapacityUtilizationClearModalForm_FRM.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace capacity_utilization_form {
 
@@ -111,21 +112,14 @@ TOVCapacityUtilizationForm::TOVCapacityUtilizationForm(const TOVContainedFormArg
     return MakeAppletTool(this, parent, QString::fromLatin1(name), align, size);
   };
   LeftAppletTool = tool(this, "LeftAppletTool", alLeft, 185);
-  LeftAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
-  PickerAppletHostPanel = MakeControl<TOVAppletHostPanel>(this, LeftAppletTool, QStringLiteral("PickerAppletHostPanel"));
-  PickerAppletHostPanel->SetAlign(alClient);
-  PickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  PickerAppletHostPanel = applet_parts::MakePickerHostPanel(*this, LeftAppletTool, "PickerAppletHostPanel");
   RightAppletTool = tool(this, "RightAppletTool", alRight, 200);
   BottomAppletTool = tool(this, "BottomAppletTool", alBottom, 150);
 
   MainPageControl = MakeControl<TPageControl>(this, this, QStringLiteral("MainPageControl"));
   MainPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetPageControl(MainPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, MainPageControl, name, nullptr, false);
   };
   DropInfoTabSheet = sheet("DropInfoTabSheet");
   GlobalTabSheet = sheet("GlobalTabSheet");
@@ -178,16 +172,12 @@ TOVCapacityUtilizationForm::TOVCapacityUtilizationForm(const TOVContainedFormArg
   for (TWinControl* target : std::initializer_list<TWinControl*>{DragDropListView, GlobalChart, DetailedRscChart})
     target->OnDragDrop = [this](TObject*, TObject* source, int, int) { ViewDragDrop(source); };
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"LeftAppletTool;Width;250;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "RightAppletTool;Visible;;;;0;0",
-        "RightAppletTool;Width;;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "DetailedRscLegendAppletTool;Visible;True;;;0;0", "DetailedRscLegendAppletTool;Height;30;;;0;0",
-        "DetailedCapLegendAppletTool;Visible;True;;;0;0", "DetailedCapLegendAppletTool;Height;30;;;0;0",
-        "BottomAppletTool;Visible;True;;;0;0", "BottomAppletTool;Height;150;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"LeftAppletTool;Width;250;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "RightAppletTool;Visible;;;;0;0",
+       "RightAppletTool;Width;;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "DetailedRscLegendAppletTool;Visible;True;;;0;0", "DetailedRscLegendAppletTool;Height;30;;;0;0",
+       "DetailedCapLegendAppletTool;Visible;True;;;0;0", "DetailedCapLegendAppletTool;Height;30;;;0;0",
+       "BottomAppletTool;Visible;True;;;0;0", "BottomAppletTool;Height;150;;;0;0"});
 }
 
 TOVCapacityUtilizationForm::~TOVCapacityUtilizationForm() {
@@ -289,11 +279,7 @@ void TOVCapacityUtilizationForm::BeforeClose() {
 }
 
 void TOVCapacityUtilizationForm::HostResourceSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   Picker->Set_SelectorFlag(OleTrue);
@@ -320,9 +306,8 @@ void TOVCapacityUtilizationForm::EndWork() {
 
 void TOVCapacityUtilizationForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name :
-       {"BOTransportResource", "BOResourceGroup", "BOCapacityUOM", "BOSite", "BOWarehouse", "BOCapacityCategory"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOTransportResource", "BOResourceGroup", "BOCapacityUOM", "BOSite",
+                                          "BOWarehouse", "BOCapacityCategory"});
 }
 
 void TOVCapacityUtilizationForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -419,11 +404,8 @@ void TOVCapacityUtilizationForm::FormCloseQuery(TObject* sender, bool& canClose)
 void TOVCapacityUtilizationForm::ShowOptions() {
   Options->CapacityMode = CapacityMode;
   Options->AutomaticHorizon = GlobalChartView->AutomaticHorizon();
-  auto* dialog = TOVForm::Create<TOVCapacityUtilizationOptionForm>(TOVContainedFormArgs{
-      Message(SCapacityOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = Options.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVCapacityUtilizationOptionForm>(*this, Message(SCapacityOptionsCaption),
+                                                                  Options.get());
 }
 
 void TOVCapacityUtilizationForm::UserPreferencesChange() {

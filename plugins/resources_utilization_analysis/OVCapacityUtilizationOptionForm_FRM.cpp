@@ -6,6 +6,7 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace {
 
@@ -32,29 +33,17 @@ void TOVCapacityUtilizationOptions::Assign(const TPersistent* source) {
 TOVCapacityUtilizationOptionForm::TOVCapacityUtilizationOptionForm(const TOVContainedFormArgs& args)
     : TOVOptionsForm(args) {
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PageControl);
-    return page;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   // The horizon page is placed in its tab when the dialog makes it.
   HorizonTabSheet = sheet("HorizonTabSheet", "Horizon");
   OtherTabSheet = sheet("OtherTabSheet", "Other");
   auto group = [this](const char* name, const char* caption, int top, int height) {
-    auto* box = new TGroupBox(this, OtherTabSheet);
-    box->SetName(QString::fromLatin1(name));
-    box->SetCaption(QString::fromLatin1(caption));
-    box->SetBounds(8, top, 380, height);
-    return box;
+    return applet_parts::MakeGroupBox(this, OtherTabSheet, name, caption, 8, top, 380, height);
   };
   auto radio = [this](TGroupBox* box, const char* name, const char* caption, int left, int top) {
-    auto* button = new TRadioButton(this, box);
-    button->SetName(QString::fromLatin1(name));
-    button->SetCaption(QString::fromLatin1(caption));
-    button->SetBounds(left, top, 200, 17);
-    button->OnClick = [this](TObject*) { ParamChange(); };
-    return button;
+    return applet_parts::MakeRadioButton(this, box, name, caption, left, top, 200, 17,
+                                         [this](TObject*) { ParamChange(); });
   };
   TGroupBox* change = group("ChangingResourceTypeGroupBox", "Changing Resource Type", 8, 122);
   auto* label = new TLabel(this, change);

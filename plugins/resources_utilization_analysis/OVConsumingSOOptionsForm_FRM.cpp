@@ -11,6 +11,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/resources_utilization_analysis/OVResourcesUtilizationOptions_FRM.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace plan_options_form {
 
@@ -62,11 +63,7 @@ void TOVConsumingSOCallBack::Save(TOVContainerForm& form) const {
 
 TOVConsumingSOOptionsForm::TOVConsumingSOOptionsForm(const TOVContainedFormArgs& args) : TOVOptionsForm(args) {
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PageControl);
-    return page;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   HorizonTabSheet = sheet("HorizonTabSheet", "Horizon");
   ChartTabSheet = sheet("ChartTabSheet", "Chart");
@@ -76,36 +73,19 @@ TOVConsumingSOOptionsForm::TOVConsumingSOOptionsForm(const TOVContainedFormArgs&
   auto* capacity = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("CapacityGroupBox"), 8, 8, 280, 50);
   capacity->SetCaption(QStringLiteral("Capacity"));
   auto radio = [this, capacity](const char* name, const char* caption, int left) {
-    auto* button = MakeControl<TRadioButton>(this, capacity, QString::fromLatin1(name), left, 22, 120, 17);
-    button->SetCaption(QString::fromLatin1(caption));
-    button->OnClick = [this](TObject*) { ControlChangeState(); };
-    return button;
+    return applet_parts::MakeRadioButton(this, capacity, name, caption, left, 22, 120, 17,
+                                         [this](TObject*) { ControlChangeState(); });
   };
   InfiniteRadioButton = radio("InfiniteRadioButton", "Infinite", 12);
   FiniteRadioButton = radio("FiniteRadioButton", "Finite", 150);
 
-  auto* thresholdLabel = MakeControl<TLabel>(this, ChartTabSheet, QStringLiteral("ThresholdLabel"), 12, 73, 70, 16);
-  thresholdLabel->SetCaption(QStringLiteral("Threshold:"));
-  ThresholdUnitEdit = MakeControl<TOVUnitEdit>(this, ChartTabSheet, QStringLiteral("ThresholdUnitEdit"), 90, 70, 70, 21);
-  ThresholdUnitEdit->SetAllowKeyEdit(true);
-  ThresholdUnitEdit->SetMin(MinThreshold);
-  ThresholdUnitEdit->SetMax(MaxThreshold);
-  ThresholdUnitEdit->SetIncrement(1);
-  ThresholdUnitEdit->SetPageSize(10);
-  ThresholdUnitEdit->SetUnitPos(uspRight);
-  ThresholdUnitEdit->SetUnitSpace(true);
-  ThresholdUnitEdit->SetUnitSymbol(QStringLiteral("%"));
-  ThresholdUnitEdit->SetValue(100);
-  ThresholdUnitEdit->OnChange = [this](TObject*) { ControlChangeState(); };
-  ThresholdUnitEdit->OnClick = [this](TObject*, TUDBtnType) { ControlChangeState(); };
+  ThresholdUnitEdit = MakeThresholdEdit(this, ChartTabSheet, 70, [this] { ControlChangeState(); });
 
   auto* chart = MakeControl<TGroupBox>(this, ChartTabSheet, QStringLiteral("ChartGroupBox"), 8, 104, 280, 74);
   chart->SetCaption(QStringLiteral("Chart"));
   auto check = [this, chart](const char* name, const char* caption, int top) {
-    auto* box = MakeControl<TCheckBox>(this, chart, QString::fromLatin1(name), 12, top, 250, 17);
-    box->SetCaption(QString::fromLatin1(caption));
-    box->OnClick = [this](TObject*) { ControlChangeState(); };
-    return box;
+    return applet_parts::MakeCheckBox(this, chart, name, caption, 12, top, 250, 17,
+                                      [this](TObject*) { ControlChangeState(); });
   };
   ShowConstraintsCheckBox = check("ShowConstraintsCheckBox", "Show Constraint Lines", 22);
   ShowLeftAxisLabelsCheckBox = check("ShowLeftAxisLabelsCheckBox", "Show Left Axis Label ", 46);

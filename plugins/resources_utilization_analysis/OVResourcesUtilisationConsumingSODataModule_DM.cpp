@@ -10,6 +10,7 @@
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace resource_plan_dm {
 
@@ -167,23 +168,12 @@ TOVTable* PlanDataTable(PlanDM& module, const char* name, const char* className,
   return table;
 }
 
-TDataSource* PlanDataSource(PlanDM& module, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
-
-TOVDBService* Service(PlanDM& module, const char* name, const char* serviceName, TOVTransaction* transaction) {
-  auto* service = MakeComponent<TOVDBService>(module, QString::fromLatin1(name));
-  service->SetServiceName(QString::fromLatin1(serviceName));
-  service->SetTransaction_(transaction);
-  return service;
-}
+using data_module_parts::Service;
+using data_module_parts::Source;
 
 const TFormResourceRegistration moduleResource(PlanDM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<PlanDM&>(instance);
-  m.NoCommitTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("NoCommitTransaction"));
-  m.NoCommitTransaction->SetCanCommit(false);
+  m.NoCommitTransaction = data_module_parts::NeverCommitting(m, "NoCommitTransaction");
   m.CommitTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("CommitTransaction"));
   m.CommitTransaction->SetRestartOnErrors(false);
   m.DataLookupTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("DataLookupTransaction"));
@@ -203,7 +193,7 @@ const TFormResourceRegistration moduleResource(PlanDM::StaticClass(), [](TCompon
 
   TOVTransaction* plan = m.NoCommitTransaction;
   m.RscUtilSOStepsTable = PlanDataTable(m, "RscUtilSOStepsTable", "BOPAERscUtilSOSteps", "primaryPV", plan);
-  m.RscUtilSOStepsDataSource = PlanDataSource(m, "RscUtilSOStepsDataSource", m.RscUtilSOStepsTable);
+  m.RscUtilSOStepsDataSource = Source(m, "RscUtilSOStepsDataSource", m.RscUtilSOStepsTable);
   m.RscUnitTable = PlanDataTable(m, "RscUnitTable", "BOPAEResourceUnit", "PAEPerRscUtilSOStepsPV.PAEResourceUnitPV",
                                  plan, true, 250);
   m.RscUtilSOStepDataTable =
@@ -218,19 +208,19 @@ const TFormResourceRegistration moduleResource(PlanDM::StaticClass(), [](TCompon
   TOVTransaction* lookup = m.DataLookupTransaction;
   m.MOTable = PlanDataTable(m, "MOTable", "BOManufacturingOrder", "", lookup);
   m.MOStepsTable = PlanDataTable(m, "MOStepsTable", "BOOperationStep", "SOStepPV", lookup);
-  m.MOStepsTable->SetMasterSource(PlanDataSource(m, "MODataSource", m.MOTable));
+  m.MOStepsTable->SetMasterSource(Source(m, "MODataSource", m.MOTable));
   m.OperationStepTable = PlanDataTable(m, "OperationStepTable", "BOOperationStep", "", lookup);
   m.StepConstraintTable =
       PlanDataTable(m, "StepConstraintTable", "BOPlanningConstraint", "planningConstraintPV", lookup, true, 100);
-  m.StepConstraintTable->SetMasterSource(PlanDataSource(m, "OperationStepDataSource", m.OperationStepTable));
+  m.StepConstraintTable->SetMasterSource(Source(m, "OperationStepDataSource", m.OperationStepTable));
   m.OperationTable = PlanDataTable(m, "OperationTable", "BOOperation", "", lookup);
   m.PotentialRSCTable =
       PlanDataTable(m, "PotentialRSCTable", "BOPotentialResource", "potentialResourcePV", lookup, true, 100);
-  m.PotentialRSCTable->SetMasterSource(PlanDataSource(m, "OperationDataSource", m.OperationTable));
+  m.PotentialRSCTable->SetMasterSource(Source(m, "OperationDataSource", m.OperationTable));
   m.WarehouseItemTable = PlanDataTable(m, "WarehouseItemTable", "BOWarehouseItem", "", lookup, false);
   m.DistributionProcessTable = PlanDataTable(m, "DistributionProcessTable", "BODistributionProcess",
                                              "validSourcingProcessPV", lookup, true, 100);
-  m.DistributionProcessTable->SetMasterSource(PlanDataSource(m, "WarehouseItemDataSource", m.WarehouseItemTable));
+  m.DistributionProcessTable->SetMasterSource(Source(m, "WarehouseItemDataSource", m.WarehouseItemTable));
   m.SiteGroupTable = PlanDataTable(m, "SiteGroupTable", "BOSiteGroup", "", plan, false);
   m.SiteTable = PlanDataTable(m, "SiteTable", "BOSite", "", plan, false);
   m.ResourceGroupTable = PlanDataTable(m, "ResourceGroupTable", "BOResourceGroup", "", plan, false);

@@ -32,6 +32,8 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
+#include "plugins/resources_utilization_analysis/OVResourcesUtilizationOptions_FRM.h"
 
 namespace resource_plan_form {
 
@@ -42,10 +44,6 @@ const QString kStepListOnly = QStringLiteral("SOStepListOnly");
 const QString kPlanSelectedView = QStringLiteral("SelectedView");
 const QString kSubContractLeft = QStringLiteral("COVSubContractLeftPosition");
 const QString kSubContractTop = QStringLiteral("COVSubContractTopPosition");
-const QString kPlanLatenessThresholdPreference =
-    QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
-const QString kPlanLatenessGranularityPreference =
-    QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPlanPrecisionPreference = 3;
 constexpr int32_t kManufacturingOrderClass = 18, kProductionResourceClass = 116, kResourceGroupClass = 32,
                   kSiteClass = 40, kSiteGroupClass = 41;
@@ -139,30 +137,15 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   PointsDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("PointsDataSource"));
   ConstraintDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("ConstraintDataSource"));
 
-  ResourcePickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ResourcePickerAppletTool"));
-  ResourcePickerAppletTool->SetAlign(alLeft);
-  ResourcePickerAppletTool->SetWidth(200);
-  ResourcePickerAppletTool->SetSizeable(true);
-  ResourcePickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  ResourcePickerAppletTool = MakeAppletTool(this, this, QStringLiteral("ResourcePickerAppletTool"), alLeft, 200);
   ResourcePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, ResourcePickerAppletTool, QStringLiteral("ResourcePickerAppletHostPanel"));
-  ResourcePickerAppletHostPanel->SetAlign(alClient);
-  ResourcePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+      applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(150);
-  SeriesDataAppletTool->SetSizeable(true);
-  SeriesDataAppletTool->SetVisible(false);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 150, false);
   GridPageControl = MakeControl<TPageControl>(this, SeriesDataAppletTool, QStringLiteral("GridPageControl"));
   GridPageControl->SetAlign(alClient);
   auto page = [this](TPageControl* control, const char* name, const char* caption, bool tabVisible) {
-    auto* made = new TTabSheet(this);
-    made->SetName(QString::fromLatin1(name));
-    made->SetCaption(QString::fromLatin1(caption));
-    made->SetPageControl(control);
-    made->SetTabVisible(tabVisible);
-    return made;
+    return applet_parts::MakeTabSheet(this, control, name, caption, tabVisible);
   };
   StepsTabSheet = page(GridPageControl, "StepsTabSheet", "Supply Order Steps", true);
   ConstraintsTabSheet = page(GridPageControl, "ConstraintsTabSheet", "Planning Constraints", true);
@@ -179,10 +162,7 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   GraphPanel = MakeControl<TPanel>(this, this, QStringLiteral("GraphPanel"));
   GraphPanel->SetAlign(alClient);
   GraphPanel->SetBevelOuter(bvNone);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, GraphPanel, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(150);
-  MetricsAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, GraphPanel, QStringLiteral("MetricsAppletTool"), alRight, 150);
   LegendAppletTool = MakeControl<TOVAppletTool>(this, GraphPanel, QStringLiteral("LegendAppletTool"));
   LegendAppletTool->SetAlign(alBottom);
   LegendAppletTool->SetHeight(30);
@@ -231,14 +211,10 @@ TOVResourcesUtilisationConsumingSOForm::TOVResourcesUtilisationConsumingSOForm(c
   for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
     tool->SetCaption(QString());
 
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"ResourcePickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "MetricsAppletTool;Width;150;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
-        "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;150;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"ResourcePickerAppletTool;Width;200;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
+       "MetricsAppletTool;Width;150;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;30;;;0;0",
+       "SeriesDataAppletTool;Visible;False;;;0;0", "SeriesDataAppletTool;Height;150;;;0;0"});
   BuildMenus();
 }
 
@@ -293,11 +269,7 @@ void TOVResourcesUtilisationConsumingSOForm::AfterConstruction() {
 
   // The toolbar: four toggles, the exclusive request and graph pages, the re-planning actions and the options.
   auto toggle = [this, drillDown](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, !drillDown, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down, !drillDown);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", 13907, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", 13908, true);
@@ -459,11 +431,7 @@ void TOVResourcesUtilisationConsumingSOForm::BuildGrids() {
 }
 
 void TOVResourcesUtilisationConsumingSOForm::HostResourceSelector() {
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   Picker->Set_DragEnabled(OleTrue);
@@ -500,11 +468,11 @@ void TOVResourcesUtilisationConsumingSOForm::BeforeClose() {
 
 void TOVResourcesUtilisationConsumingSOForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOSpecializedOperation", "BOPotentialResource", "BOProductionResource", "BOSiteGroup",
-                           "BOSite", "BOResourceGroup", "BOWarehouse", "BOPlanningConstraint", "BOWarehouseItem",
-                           "BOOperationStep", "BOSOStepDemandTransaction", "BOManufacturingOrder",
-                           "BODistributionProcess", "BOResourceAssignment"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOSpecializedOperation", "BOPotentialResource", "BOProductionResource",
+                                          "BOSiteGroup", "BOSite", "BOResourceGroup", "BOWarehouse",
+                                          "BOPlanningConstraint", "BOWarehouseItem", "BOOperationStep",
+                                          "BOSOStepDemandTransaction", "BOManufacturingOrder", "BODistributionProcess",
+                                          "BOResourceAssignment"});
 }
 
 void TOVResourcesUtilisationConsumingSOForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -566,14 +534,7 @@ void TOVResourcesUtilisationConsumingSOForm::DrillDownContextSetting(IOVMasterDa
 // ---- options and what is kept
 
 void TOVResourcesUtilisationConsumingSOForm::ReadLatenessPreferences(TOVConsumingSOCallBack& options) {
-  if (!PreferencesService) return;
-  auto days = [this](const QString& id) {
-    QString seconds;
-    PreferencesService->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
-    return int32_t(std::lround(seconds.toDouble() / 86400));
-  };
-  options.LatenessThreshold = days(kPlanLatenessThresholdPreference);
-  options.LatenessGranularity = days(kPlanLatenessGranularityPreference);
+  ReadLatenessDays(PreferencesService.get(), options.LatenessThreshold, options.LatenessGranularity);
 }
 
 void TOVResourcesUtilisationConsumingSOForm::ReadDurationPrecision() {
@@ -621,11 +582,7 @@ void TOVResourcesUtilisationConsumingSOForm::FormCloseQuery(TObject* sender, boo
 void TOVResourcesUtilisationConsumingSOForm::ShowOptionDialog() {
   EditedOptions->Assign(Options.get());
   EditedOptions->ChartPagesVisible = !GraphPanel->isHidden();
-  auto* dialog = TOVForm::Create<TOVConsumingSOOptionsForm>(TOVContainedFormArgs{
-      Message(SPlanOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = EditedOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVConsumingSOOptionsForm>(*this, Message(SPlanOptionsCaption), EditedOptions.get());
 }
 
 void TOVResourcesUtilisationConsumingSOForm::UserPreferencesChange() {
@@ -695,19 +652,11 @@ void TOVResourcesUtilisationConsumingSOForm::SetDateCaptions() {
 void TOVResourcesUtilisationConsumingSOForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) {
-    show(ResourcePickerAppletTool, down);
-  } else if (cookie == LegendButton) {
-    show(LegendAppletTool, down);
-  } else if (cookie == MetricsButton) {
-    show(MetricsAppletTool, down);
-  } else if (cookie == SeriesDataButton) {
-    show(SeriesDataAppletTool, down);
-  } else if (cookie == RequestButton) {
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, ResourcePickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton) {
     ChartPageControl->SetActivePage(RequestTabSheet);
   } else if (cookie == GraphButton) {
     ChartPageControl->SetActivePage(PlanTabSheet);
@@ -817,10 +766,7 @@ void TOVResourcesUtilisationConsumingSOForm::RequestDeleteAllMenuItemClick() {
 
 void TOVResourcesUtilisationConsumingSOForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ResourcePickerVerbGUID, Qt::CaseInsensitive) == 0) return;
+  if (applet_parts::IsFormOfVerb(master, ResourcePickerVerbGUID)) return;
   ExternalMaster = true;
   ResourcePickerAppletTool->SetVisible(false);
   SetToolbarButtonVisibleState(SelectorButton, OleFalse);

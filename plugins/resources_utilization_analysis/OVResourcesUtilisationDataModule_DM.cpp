@@ -8,6 +8,7 @@
 #include "grids/OVRAMTable_CMP.h"
 #include "platform/vcl/DBFields.h"
 #include "platform/vcl/SysUtils.h"
+#include "plugins/common/OVDataModuleParts_UNT.h"
 
 namespace resources_utilisation_dm {
 
@@ -32,24 +33,12 @@ TOVRAMTable* RAMTable(DM& module, const char* name, std::initializer_list<TRAMFi
   return table;
 }
 
-TOVTable* Table(DM& module, const char* name, const char* className, const char* index) {
-  auto* table = MakeComponent<TOVTable>(module, QString::fromLatin1(name));
-  table->SetTableName(QString::fromLatin1(className));
-  if (*index) table->SetIndexName(QString::fromLatin1(index));
-  table->SetReadOnly(true);
-  return table;
-}
-
-TDataSource* Source(DM& module, const char* name, TDataSet* dataSet) {
-  auto* source = MakeComponent<TDataSource>(module, QString::fromLatin1(name));
-  source->SetDataSet(dataSet);
-  return source;
-}
+using data_module_parts::Source;
+using data_module_parts::Table;
 
 const TFormResourceRegistration moduleResource(DM::StaticClass(), [](TComponent& instance) {
   auto& m = static_cast<DM&>(instance);
-  m.ServiceTransaction = MakeComponent<TOVTransaction>(m, QStringLiteral("ServiceTransaction"));
-  m.ServiceTransaction->SetCanCommit(false);
+  m.ServiceTransaction = data_module_parts::NeverCommitting(m, "ServiceTransaction");
   m.ResourceUtilizationService = MakeComponent<TOVDBService>(m, QStringLiteral("ResourceUtilizationService"));
   m.ResourceUtilizationService->SetServiceName(QStringLiteral("Resource Utilization Metrics"));
   m.DetailledUtilzationService = MakeComponent<TOVDBService>(m, QStringLiteral("DetailledUtilzationService"));

@@ -25,6 +25,7 @@
 #include "plugins/core/OVCorePlugIn_CO.h"
 #include "plugins/core/OVCorePlugIn_TLB.h"
 #include "plugins/supplymanagement/OVContextCompare_O.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace resources_utilisation_form {
 
@@ -32,9 +33,6 @@ using RUForm = TOVResourcesUtilisationAnalysistForm;
 
 const QString kVirtualMasterFlag = QStringLiteral("{8AB597C2-B17C-11D2-9BDD-00805F4955AC}");
 const QString kSelectedView = QStringLiteral("SelectedView");
-const QString kLatenessThresholdPreference = QStringLiteral("{BDD636B4-5E41-11D2-9BCE-00805F4955AC} Lateness Threshold");
-const QString kLatenessGranularityPreference =
-    QStringLiteral("{BDD636B5-5E41-11D2-9BCE-00805F4955AC} Lateness Granularity");
 constexpr int32_t kPrecisionPreference = 3;
 constexpr int32_t SGroupByDay = 13912, SResourceUtilizationTitle = 13917, SOptionsCaption = 13923;
 
@@ -108,20 +106,11 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   RUSeriesMemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("RUSeriesMemDataSource"));
   RUPointsMemDataSource = MakeComponent<TDataSource>(*this, QStringLiteral("RUPointsMemDataSource"));
 
-  ResourcePickerAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("ResourcePickerAppletTool"));
-  ResourcePickerAppletTool->SetAlign(alLeft);
-  ResourcePickerAppletTool->SetWidth(185);
-  ResourcePickerAppletTool->SetSizeable(true);
-  ResourcePickerAppletTool->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+  ResourcePickerAppletTool = MakeAppletTool(this, this, QStringLiteral("ResourcePickerAppletTool"), alLeft, 185);
   ResourcePickerAppletHostPanel =
-      MakeControl<TOVAppletHostPanel>(this, ResourcePickerAppletTool, QStringLiteral("ResourcePickerAppletHostPanel"));
-  ResourcePickerAppletHostPanel->SetAlign(alClient);
-  ResourcePickerAppletHostPanel->OnResize = [this](TObject*) { ResizeAllContainedForms(); };
+      applet_parts::MakePickerHostPanel(*this, ResourcePickerAppletTool, "ResourcePickerAppletHostPanel");
 
-  SeriesDataAppletTool = MakeControl<TOVAppletTool>(this, this, QStringLiteral("SeriesDataAppletTool"));
-  SeriesDataAppletTool->SetAlign(alBottom);
-  SeriesDataAppletTool->SetHeight(140);
-  SeriesDataAppletTool->SetSizeable(true);
+  SeriesDataAppletTool = MakeAppletTool(this, this, QStringLiteral("SeriesDataAppletTool"), alBottom, 140);
   OVDBNavigator = MakeControl<TOVDBNavigator>(this, SeriesDataAppletTool, QStringLiteral("OVDBNavigator"));
   OVDBNavigator->SetAlign(alTop);
   OVDBNavigator->SetDataSource(RUPointsMemDataSource);
@@ -133,26 +122,15 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   FormClientPanel = MakeControl<TPanel>(this, this, QStringLiteral("FormClientPanel"));
   FormClientPanel->SetAlign(alClient);
   FormClientPanel->SetBevelOuter(bvNone);
-  MetricsAppletTool = MakeControl<TOVAppletTool>(this, FormClientPanel, QStringLiteral("MetricsAppletTool"));
-  MetricsAppletTool->SetAlign(alRight);
-  MetricsAppletTool->SetWidth(166);
-  MetricsAppletTool->SetSizeable(true);
-  LegendAppletTool = MakeControl<TOVAppletTool>(this, FormClientPanel, QStringLiteral("LegendAppletTool"));
-  LegendAppletTool->SetAlign(alBottom);
-  LegendAppletTool->SetHeight(25);
-  LegendAppletTool->SetSizeable(true);
+  MetricsAppletTool = MakeAppletTool(this, FormClientPanel, QStringLiteral("MetricsAppletTool"), alRight, 166);
+  LegendAppletTool = MakeAppletTool(this, FormClientPanel, QStringLiteral("LegendAppletTool"), alBottom, 25);
   ChartPanel = MakeControl<TPanel>(this, FormClientPanel, QStringLiteral("ChartPanel"));
   ChartPanel->SetAlign(alClient);
   ChartPanel->SetBevelOuter(bvNone);
   ChartPageControl = MakeControl<TPageControl>(this, ChartPanel, QStringLiteral("ChartPageControl"));
   ChartPageControl->SetAlign(alClient);
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(ChartPageControl);
-    page->SetTabVisible(false);
-    return page;
+    return applet_parts::MakeTabSheet(this, ChartPageControl, name, caption, false);
   };
   DragDropInfoTabSheet = sheet("DragDropInfoTabSheet", "Drag Info");
   ResourceTabSheet = sheet("ResourceTabSheet", "Resource Utilization");
@@ -206,18 +184,10 @@ TOVResourcesUtilisationAnalysistForm::TOVResourcesUtilisationAnalysistForm(const
   DragDropInfoPopupMenu->OnPopup = [this](TObject*) { DragDropInfoPopupMenuPopup(); };
   DragInfoListView->SetPopupMenu(DragDropInfoPopupMenu);
 
-  // The tools show their contents, not their names.
-  for (TOVAppletTool* tool : {ResourcePickerAppletTool, SeriesDataAppletTool, MetricsAppletTool, LegendAppletTool})
-    tool->SetCaption(QString());
-
-  IniOut = new TIniOut(this);
-  IniOut->SetName(QStringLiteral("IniOut"));
-  IniOut->SetRegistryRoot(HKEY_CURRENT_USER);
-  for (const char* entry :
-       {"ResourcePickerAppletTool;Width;185;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
-        "MetricsAppletTool;Width;166;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
-        "SeriesDataAppletTool;Visible;True;;;0;0", "SeriesDataAppletTool;Height;140;;;0;0"})
-    IniOut->Items().Add(QString::fromLatin1(entry));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut",
+      {"ResourcePickerAppletTool;Width;185;;;0;0", "MetricsAppletTool;Visible;True;;;0;0",
+       "MetricsAppletTool;Width;166;;;0;0", "LegendAppletTool;Visible;True;;;0;0", "LegendAppletTool;Height;25;;;0;0",
+       "SeriesDataAppletTool;Visible;True;;;0;0", "SeriesDataAppletTool;Height;140;;;0;0"});
 }
 
 TOVResourcesUtilisationAnalysistForm::~TOVResourcesUtilisationAnalysistForm() {
@@ -277,11 +247,7 @@ void TOVResourcesUtilisationAnalysistForm::AfterConstruction() {
 
   // The toolbar: four toggles, the exclusive pages, the group mode and the options.
   auto toggle = [this](const char* bitmap, int32_t hint, bool down) {
-    StartToolbarButtonGroup(true);
-    const int32_t cookie = AddToolbarButton(OleVariant(QString::fromLatin1(bitmap)), Message(hint), 3);
-    EndToolbarButtonGroup();
-    SetToolbarButton(cookie, true, true, down);
-    return cookie;
+    return applet_parts::AddToolbarToggle(*this, bitmap, Message(hint), down);
   };
   SelectorButton = toggle("COVBMP_CMN_TREE_VIEW", 13907, true);
   LegendButton = toggle("COVBMP_CMN_LEGEND", 13908, !LegendAppletTool->isHidden());
@@ -352,11 +318,7 @@ void TOVResourcesUtilisationAnalysistForm::BeforeClose() {
 
 void TOVResourcesUtilisationAnalysistForm::HostResourceSelector() {
   TTraceScope trace(*this, "HostResourceSelector");
-  ComPtr<IOVBrowserForm> browser = GetBrowserForm();
-  if (!browser || !browser->IsVerbAvailable(ResourcePickerVerbGUID, GetDocumentForm().get())) return;
-  ComPtr<IOVContainerForm> container = QueryTo<IOVContainerForm>(FormControler()->GetUnknown());
-  const OleVariant made = browser->ExecuteVerb(ResourcePickerVerbGUID, container.get());
-  ComPtr<IUnknown> unknown = made.IsNull() || made.IsEmpty() ? nullptr : made.ToUnknown();
+  ComPtr<IUnknown> unknown = applet_parts::ExecuteVerbInForm(*this, ResourcePickerVerbGUID);
   Picker = unknown ? unknown.Query<IOVPickerAppletForm>() : nullptr;
   if (!Picker) return;
   SelectedView = ReadPersistentPropertyWithDefault(kSelectedView, OleVariant(0)).ToInteger();
@@ -370,8 +332,7 @@ void TOVResourcesUtilisationAnalysistForm::HostResourceSelector() {
 
 void TOVResourcesUtilisationAnalysistForm::RequiredClasses(TOVRequiredClassesList& list) {
   TOVDataAppletForm::RequiredClasses(list);
-  for (const char* name : {"BOProductionResource", "BOResourceGroup", "BOSite", "BOSiteGroup"})
-    list.Add(OleVariant(QString::fromLatin1(name)), false, false);
+  applet_parts::AddRequiredClasses(list, {"BOProductionResource", "BOResourceGroup", "BOSite", "BOSiteGroup"});
 }
 
 void TOVResourcesUtilisationAnalysistForm::RequiredServices(TOVRequiredServicesList& list) {
@@ -401,14 +362,7 @@ TWinControl* TOVResourcesUtilisationAnalysistForm::GetContainedFormWinControlByG
 // ---- options and what is kept
 
 void TOVResourcesUtilisationAnalysistForm::ReadLatenessPreferences(TOVResourcesUtilizationCallBack& options) {
-  if (!PreferencesService) return;
-  auto days = [this](const QString& id) {
-    QString seconds;
-    PreferencesService->GetPreferenceDef(OleVariant(id), QStringLiteral("86400"), seconds);
-    return int32_t(std::lround(seconds.toDouble() / 86400));
-  };
-  options.LatenessThreshold = days(kLatenessThresholdPreference);
-  options.LatenessGranularity = days(kLatenessGranularityPreference);
+  ReadLatenessDays(PreferencesService.get(), options.LatenessThreshold, options.LatenessGranularity);
 }
 
 void TOVResourcesUtilisationAnalysistForm::ReadHorizon() {
@@ -448,11 +402,8 @@ void TOVResourcesUtilisationAnalysistForm::FormCloseQuery(TObject* sender, bool&
 
 void TOVResourcesUtilisationAnalysistForm::ShowOptionDialog() {
   CopyOptions(*Options, *EditedOptions);
-  auto* dialog = TOVForm::Create<TOVResourcesUtilizationAnalysisOptionsForm>(TOVContainedFormArgs{
-      Message(SOptionsCaption), QueryTo<IOVContainerForm>(FormControler()->GetUnknown()), {}, 0, {}});
-  dialog->Callback = EditedOptions.get();
-  dialog->ShowModal();
-  dialog->ContainedInterface()->Close();
+  applet_parts::ShowModalDialog<TOVResourcesUtilizationAnalysisOptionsForm>(*this, Message(SOptionsCaption),
+                                                                            EditedOptions.get());
 }
 
 void TOVResourcesUtilisationAnalysistForm::UserPreferencesChange() {
@@ -511,19 +462,11 @@ void TOVResourcesUtilisationAnalysistForm::TransactionRefreshed() {
 void TOVResourcesUtilisationAnalysistForm::ToolbarButtonClick(int32_t cookie, bool down) {
   TOVDataAppletForm::ToolbarButtonClick(cookie, down);
   if (cookie < 0) return;
-  auto show = [this](TOVAppletTool* tool, bool visible) {
-    tool->SetVisible(visible);
-    ResizeAllContainedForms();
-  };
-  if (cookie == SelectorButton) {
-    show(ResourcePickerAppletTool, down);
-  } else if (cookie == LegendButton) {
-    show(LegendAppletTool, down);
-  } else if (cookie == MetricsButton) {
-    show(MetricsAppletTool, down);
-  } else if (cookie == SeriesDataButton) {
-    show(SeriesDataAppletTool, down);
-  } else if (cookie == RequestButton) {
+  if (applet_parts::ToggleTools(*this, cookie, down, {{SelectorButton, ResourcePickerAppletTool},
+                                                      {LegendButton, LegendAppletTool},
+                                                      {MetricsButton, MetricsAppletTool},
+                                                      {SeriesDataButton, SeriesDataAppletTool}})) return;
+  if (cookie == RequestButton) {
     ViewPage = 0;
     ChartPageControl->SetActivePage(DragDropInfoTabSheet);
   } else if (cookie == ResourceGraphButton) {
@@ -631,10 +574,7 @@ void TOVResourcesUtilisationAnalysistForm::UpdateButtonClick() {
 
 void TOVResourcesUtilisationAnalysistForm::NewMasterConnecting(IOVMasterData* master) {
   TOVDataAppletForm::NewMasterConnecting(master);
-  ComPtr<IOVContainedForm> form = master ? QueryTo<IOVContainedForm>(master) : nullptr;
-  QString verb;
-  if (form) form->Get_VerbGUID(verb);
-  if (verb.compare(ResourcePickerVerbGUID, Qt::CaseInsensitive) == 0) return;
+  if (applet_parts::IsFormOfVerb(master, ResourcePickerVerbGUID)) return;
   ExternalMaster = true;
   PickerWasVisible = !ResourcePickerAppletTool->isHidden();
   ResourcePickerAppletTool->SetVisible(false);

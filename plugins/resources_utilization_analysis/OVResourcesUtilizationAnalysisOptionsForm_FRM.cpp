@@ -9,6 +9,7 @@
 #include "platform/vcl/Containers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "plugins/core/OVCorePlugIn_CO.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 
 namespace ru_options_form {
 
@@ -24,11 +25,7 @@ using namespace ru_options_form;
 TOVResourcesUtilizationAnalysisOptionsForm::TOVResourcesUtilizationAnalysisOptionsForm(const TOVContainedFormArgs& args)
     : TOVOptionsForm(args) {
   auto sheet = [this](const char* name, const char* caption) {
-    auto* page = new TTabSheet(this);
-    page->SetName(QString::fromLatin1(name));
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetPageControl(PageControl);
-    return page;
+    return applet_parts::MakeTabSheet(this, PageControl, name, caption);
   };
   HorizonTabSheet = sheet("HorizonTabSheet", "Horizon");
   FiltersTabSheet = sheet("FiltersTabSheet", "Filters");
@@ -39,21 +36,15 @@ TOVResourcesUtilizationAnalysisOptionsForm::TOVResourcesUtilizationAnalysisOptio
 
   auto group = [this](TTabSheet* page, const char* name, const char* caption, int left, int top, int width,
                       int height) {
-    auto* box = MakeControl<TGroupBox>(this, page, QString::fromLatin1(name), left, top, width, height);
-    box->SetCaption(QString::fromLatin1(caption));
-    return box;
+    return applet_parts::MakeGroupBox(this, page, name, caption, left, top, width, height);
   };
   auto check = [this](QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* box = MakeControl<TCheckBox>(this, parent, QString::fromLatin1(name), left, top, 220, 17);
-    box->SetCaption(QString::fromLatin1(caption));
-    box->OnClick = [this](TObject*) { ControlChangeState(); };
-    return box;
+    return applet_parts::MakeCheckBox(this, parent, name, caption, left, top, 220, 17,
+                                      [this](TObject*) { ControlChangeState(); });
   };
   auto radio = [this](QWidget* parent, const char* name, const char* caption, int left, int top) {
-    auto* button = MakeControl<TRadioButton>(this, parent, QString::fromLatin1(name), left, top, 170, 17);
-    button->SetCaption(QString::fromLatin1(caption));
-    button->OnClick = [this](TObject*) { ControlChangeState(); };
-    return button;
+    return applet_parts::MakeRadioButton(this, parent, name, caption, left, top, 170, 17,
+                                         [this](TObject*) { ControlChangeState(); });
   };
 
   // Filters
@@ -69,20 +60,7 @@ TOVResourcesUtilizationAnalysisOptionsForm::TOVResourcesUtilizationAnalysisOptio
   UnConstraintFilterCheckBox = check(type, "UnConstraintFilterCheckBox", "Unconstrained", 200, 22);
   for (TCheckBox* box : {ConstraintFilterCheckBox, UnConstraintFilterCheckBox})
     box->OnClick = [this, box](TObject*) { ConstraintFilterCheckBoxClick(box); };
-  auto* thresholdLabel = MakeControl<TLabel>(this, FiltersTabSheet, QStringLiteral("ThresholdLabel"), 12, 199, 70, 16);
-  thresholdLabel->SetCaption(QStringLiteral("Threshold:"));
-  ThresholdUnitEdit = MakeControl<TOVUnitEdit>(this, FiltersTabSheet, QStringLiteral("ThresholdUnitEdit"), 90, 196, 70, 21);
-  ThresholdUnitEdit->SetAllowKeyEdit(true);
-  ThresholdUnitEdit->SetMin(MinThreshold);
-  ThresholdUnitEdit->SetMax(MaxThreshold);
-  ThresholdUnitEdit->SetIncrement(1);
-  ThresholdUnitEdit->SetPageSize(10);
-  ThresholdUnitEdit->SetUnitPos(uspRight);
-  ThresholdUnitEdit->SetUnitSpace(true);
-  ThresholdUnitEdit->SetUnitSymbol(QStringLiteral("%"));
-  ThresholdUnitEdit->SetValue(100);
-  ThresholdUnitEdit->OnChange = [this](TObject*) { ControlChangeState(); };
-  ThresholdUnitEdit->OnClick = [this](TObject*, TUDBtnType) { ControlChangeState(); };
+  ThresholdUnitEdit = MakeThresholdEdit(this, FiltersTabSheet, 196, [this] { ControlChangeState(); });
 
   // Chart
   TGroupBox* capacity = group(ChartTabSheet, "CapacityGroupBox", "Capacity", 8, 8, 380, 50);

@@ -2,9 +2,14 @@
 // The Resource Utilization applet's options: the values in force and the copy
 // the options dialog edits, each kept in a persistent property of the applet.
 
+#include <functional>
+
 #include "framework/OVOptionsForm_FRM.h"
 
+class QWidget;
 class TOVContainerForm;
+class TOVUnitEdit;
+struct IOVPreferencesService;
 
 class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
   OV_CLASS(TOVResourcesUtilizationCallBack, TOVOptionsFormCallback)
@@ -33,3 +38,12 @@ class TOVResourcesUtilizationCallBack : public TOVOptionsFormCallback {
 
 inline constexpr int32_t MinThreshold = 25;
 inline constexpr int32_t MaxThreshold = 175;
+
+// The "Threshold:" label and its percentage edit (MinThreshold to MaxThreshold,
+// 100 at first) at top in parent, owned by owner; an edit or a click of its
+// buttons runs changed.
+TOVUnitEdit* MakeThresholdEdit(TComponent* owner, QWidget* parent, int top, std::function<void()> changed);
+
+// The user's lateness threshold and granularity preferences (kept in seconds,
+// a day when unset) in whole days; nothing changes without preferences.
+void ReadLatenessDays(IOVPreferencesService* preferences, int32_t& threshold, int32_t& granularity);
