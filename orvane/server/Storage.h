@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "orvaneapi_export.h"
+
 struct OAField;
 
 namespace orvane {
@@ -53,7 +55,7 @@ struct StoredValue {
 };
 
 // One stored row while the store reads it: the values by field index.
-class StoredRow {
+class ORVANEAPI_EXPORT StoredRow {
  public:
   virtual int32_t Id() const = 0;
   // The object's stored version as read with its values; 0 when not known.
@@ -188,6 +190,16 @@ class Storage {
   // Stores a new object of cls with row's id and values; an id of -1 takes
   // the next free one. Answers the id.
   virtual int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) = 0;
+  // New objects of cls, each with its version, stored as Insert stores them
+  // in turn and throwing as it would; every row's id is given (none -1). A
+  // store may write them in fewer statements.
+  struct NewRow {
+    const StoredRow* row;
+    qint64 version;
+  };
+  virtual void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) {
+    for (const NewRow& r : rows) Insert(cls, *r.row, r.version);
+  }
   // Writes the stored fields among written (bit i for field i, bit 63 also
   // for those after it) and the version of an object whose stored version is
   // still baseVersion; false (nothing written) when it is not or the object is gone.

@@ -1132,13 +1132,34 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
     const int percent = int(++done * 100 / (total + 1));
     if (progress && percent >= reported + 10) progress(reported = percent, QStringLiteral("Saving changes"), false);
   };
+  // A changed row was written when its stored version was checked; the
+  // created ones go in runs of one class.
+  std::vector<PackedRow> rows;
+  std::vector<Storage::NewRow> run;
+  const ClassDef* runClass = nullptr;
+  auto storeRun = [&] {
+    if (run.empty()) return;
+    store.InsertMany(*runClass, run);
+    for (size_t i = 0; i < run.size(); ++i) step();
+    run.clear();
+    rows.clear();
+  };
+  constexpr size_t kRun = 256;
+  rows.reserve(kRun);
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
     if (object.destroyed) continue;
-    // A changed row was written when its stored version was checked.
-    if (object.Created()) store.Insert(*object.cls, PackedRow(id, object.values), object.version);
-    step();
+    if (!object.Created()) {
+      step();
+      continue;
+    }
+    if (object.cls != runClass || run.size() == kRun) {
+      storeRun();
+      runClass = object.cls;
+    }
+    run.push_back({&rows.emplace_back(id, object.values), object.version});
   }
+  storeRun();
   for (const auto& [key, link] : m_changes.links) {
     if (link.added)
       store.AddLink(*key.index, key.master, key.member);
@@ -1155,9 +1176,18 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
 }
 
 void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Storage& store) {
+  // What a class holds of passwords, found once per run of its objects.
+  const ClassDef* known = nullptr;
+  const FieldDef* name = nullptr;
+  bool writeOnly = false;
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
-    const FieldDef* name = object.cls ? object.cls->Field(u"name") : nullptr;
+    if (object.cls != known || !known) {
+      known = object.cls;
+      name = known ? known->Field(u"name") : nullptr;
+      writeOnly = known && std::any_of(known->fields.begin(), known->fields.end(),
+                                       [](const FieldDef* f) { return f->writeOnly; });
+    }
     if (const auto renamed = m_renamedFrom.find(id); renamed != m_renamedFrom.end() && !object.destroyed) {
       const auto row = Read(id, object.cls);
       const QString now = row ? row->values.at(size_t(object.cls->FieldIndex(name))).toString() : QString();
@@ -1166,7 +1196,7 @@ void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Sto
         store.SetPasswordHash(renamed->second, QString());
       }
     }
-    for (size_t i = 0; name && i < object.cls->fields.size(); ++i) {
+    for (size_t i = 0; name && writeOnly && i < object.cls->fields.size(); ++i) {
       const FieldDef& field = *object.cls->fields[i];
       if (!field.writeOnly) continue;
       // A user that goes, or comes, takes no password of an earlier one of its name.
