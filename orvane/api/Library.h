@@ -475,8 +475,8 @@ inline int32_t AccessOf(SessionHandle* s, OAString className, bool actualPlan) {
 
 // The value of a record for a field of that type; false when the record's type
 // is another. Reserved values that mean none store no value.
+// value: null when given.
 inline bool ValueOf(const OAField& f, int32_t fieldType, QVariant& value) {
-  value = QVariant();
   if (f.type == OA_TYPE_NULL) return true;
   if (f.type != fieldType) return false;
   switch (f.type) {
@@ -586,9 +586,18 @@ inline int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t c
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
     const FieldDef* field = records[i].name ? NamedFieldOf(cls, records[i].name, size_t(i)) : nullptr;
-    QVariant value;
-    if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
-    values.emplace_back(field, std::move(value));
+    if (!field) return OA_UNDEFINED;
+    // Reals and texts, the most, made where they are kept: a QVariant assigned is a call into Qt.
+    const OAField& in = records[i].field;
+    if (in.type == field->type && (in.type == OA_TYPE_DOUBLE || in.type == OA_TYPE_CURRENCY)) {
+      values.emplace_back(field, QVariant(in.value.asDouble));
+      continue;
+    }
+    if (in.type == field->type && in.type == OA_TYPE_STRING && in.value.asString) {
+      values.emplace_back(field, QVariant(In(in.value.asString)));
+      continue;
+    }
+    if (!ValueOf(in, field->type, values.emplace_back(field, QVariant()).second)) return OA_UNDEFINED;
   }
   return OA_OK;
 }

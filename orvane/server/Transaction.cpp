@@ -152,14 +152,22 @@ PackedValues::PackedValues(PackedStore& store, std::span<const Entry> entries) {
 }
 
 PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls) {
-  // Texts go to UTF-8 in a buffer of their own first, then into the block.
+  // Texts go to UTF-8 in a buffer of their own first, then into the block;
+  // ASCII ones (the most) byte for byte.
   std::optional<QStringEncoder> encoder;
   qsizetype space = 0;
   for (size_t i = 0; i < count; ++i)
-    if (values[i] && values[i]->typeId() == QMetaType::QString) {
-      if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-      space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
-    }
+    if (values[i] && values[i]->typeId() == QMetaType::QString)
+      space += static_cast<const QString*>(values[i]->constData())->size() * 3;
+  const auto toUtf8 = [&encoder](char* to, const QString& text) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n && chars[i] < 0x80; ++i) to[i] = char(chars[i]);
+    if (i == n) return to + n;
+    if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return encoder->appendToBuffer(to + i, QStringView(text).mid(i));
+  };
   QVarLengthArray<char, 512> texts(space);
   char* text = texts.data();
   QVarLengthArray<Entry, 32> entries;
@@ -175,7 +183,7 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
       case StoredValue::Integer: e.value.integer = IntegerOf(v); break;
       case StoredValue::Real: e.value.real = *static_cast<const double*>(v.constData()); break;
       case StoredValue::Text: {
-        char* end = encoder->appendToBuffer(text, *static_cast<const QString*>(v.constData()));
+        char* end = toUtf8(text, *static_cast<const QString*>(v.constData()));
         e.value.bytes = QByteArrayView(text, end - text);
         text = end;
         break;
@@ -645,7 +653,9 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
     if (!m_session->MayWrite(cls, field, op)) return OA_ACCESS_DENIED;
     if (value.isNull()) continue;
-    if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size)
+    if (field->type == OA_TYPE_STRING && field->size > 0 &&
+        (value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData())->size()
+                                              : value.toString().size()) > field->size)
       return OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
       const ClassDef* target = ClassOf(int32_t(value.toLongLong()));

@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <condition_variable>
 #include <mutex>
@@ -443,6 +444,47 @@ TEST_F(TransactionTest, ManyNewRowsAreStoredWholeOrNotAtAll) {
     EXPECT_EQ(store.NextFreeId(), first + int32_t(count));
   }
   EXPECT_EQ(store.Extent(item).size(), before.size() + 103);
+}
+
+// Each create finds the class and the fields its own names give, whatever
+// the creates before it named at the same places: other fields, the same
+// name in another class, other cases, a class's prefix, and a name buffer
+// the caller wrote anew.
+TEST_F(TransactionTest, EachWriteFindsTheFieldsItsOwnNamesGive) {
+  const OAHandle trn = Start(root);
+  char name[16] = "code";
+  struct Case {
+    const char* cls;
+    std::vector<OAFieldEx> values;
+    const char* field;  // read back: its text, then the quantity
+    const char *text, *quantity;
+  };
+  std::vector<Case> cases = {
+      {"BOItem", {Str("code", "A"), Real("onHandQty", 1)}, "code", "A", "1"},
+      {"BOItem", {Real("onHandQty", 2), Str("code", "B")}, "code", "B", "2"},
+      {"BOSite", {Str("code", "S")}, "code", "S", nullptr},
+      {"boitem", {Str("CODE", "C"), Real("onhandqty", 3)}, "code", "C", "3"},
+      {"BOItem", {Str("[BOItem].code", "D")}, "code", "D", "0"},
+      {"BOItem", {Str(name, "E")}, "code", "E", "0"},
+      {"BOItem", {Str(name, "F")}, "description", "F", "0"},
+      {"BOSite", {Str("code", "T")}, "code", "T", nullptr},
+      {"BOItem", {Str("code", "G"), Real("onHandQty", 4)}, "code", "G", "4"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (i == 6) std::strcpy(name, "description");  // the same buffer, another name
+    int32_t id = -1;
+    ASSERT_EQ(Create(trn, c.cls, c.values, &id), 0) << i;
+    EXPECT_EQ(Get(trn, id, c.field), c.text) << i;
+    if (c.quantity) EXPECT_EQ(Get(trn, id, "onHandQty"), c.quantity) << i;
+    if (i == 6) EXPECT_EQ(Get(trn, id, "code"), "null") << i;
+  }
+  EXPECT_EQ(Create(trn, "BOItem", {Str("codex", "X")}), OA_UNDEFINED);
+  EXPECT_EQ(Create(trn, "BOItem", {Str("cod", "X")}), OA_UNDEFINED);
+  EXPECT_EQ(Create(trn, "BOItems", {Str("code", "X")}), OA_UNDEFINED);
+  int32_t id = -1;
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "H")}, &id), 0);
+  EXPECT_EQ(Get(trn, id, "code"), "H");
 }
 
 TEST_F(TransactionTest, AFailedCommitWithoutRestartDropsTheChanges) {
