@@ -1369,7 +1369,7 @@ class SqliteStorage final : public Storage {
   }
 
   // Rows of one statement of InsertMany, and the parameters it may take (SQLite's limit).
-  static constexpr size_t kInsertRun = 32;
+  static constexpr size_t kInsertRun = 64;
   static constexpr size_t kMostParameters = 32766;
   // One run of InsertMany: the ids go into the class index first, out again when a row cannot be stored.
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {

@@ -174,7 +174,9 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   for (size_t i = 0; i < count; ++i) {
     if (!values[i]) continue;
     const QVariant& v = *values[i];
-    const bool null = v.isNull();
+    // A real or an integer is never null: isNull is a call into Qt.
+    const int type = v.typeId();
+    const bool null = type != QMetaType::Double && type != QMetaType::LongLong && v.isNull();
     if (null && !keepNulls) continue;
     Entry& e = entries.emplace_back(Entry{int(i), {}});
     e.value.kind = null ? StoredValue::Null : KindOfType(v);

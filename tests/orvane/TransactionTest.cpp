@@ -424,7 +424,7 @@ TEST_F(TransactionTest, ManyNewRowsAreStoredWholeOrNotAtAll) {
   EXPECT_EQ(store.NextFreeId(), free);
   store.Rollback();
 
-  for (const size_t count : {size_t(1), size_t(32), size_t(70)}) {
+  for (const size_t count : {size_t(1), size_t(64), size_t(140)}) {
     const int32_t first = store.NextFreeId();
     store.Begin();
     store.InsertMany(item, rows(first, count, -1));
@@ -443,7 +443,7 @@ TEST_F(TransactionTest, ManyNewRowsAreStoredWholeOrNotAtAll) {
     }
     EXPECT_EQ(store.NextFreeId(), first + int32_t(count));
   }
-  EXPECT_EQ(store.Extent(item).size(), before.size() + 103);
+  EXPECT_EQ(store.Extent(item).size(), before.size() + 205);
 }
 
 // Each create finds the class and the fields its own names give, whatever
