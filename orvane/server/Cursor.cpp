@@ -507,11 +507,9 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   if (const int32_t* ids = m_found.OneClassIds()) {
     const Layout& layout = LayoutOf(*m_found[from].cls);
     if (layout.inPlace) {
-      size_t next = from;
-      scan(layout, std::span<const int32_t>(ids + from, to - from), [&](int32_t id) {
-        while (ids[next] != id) ++next;
-        return next++ - from;
-      });
+      m_store.ScanOut(*layout.cls, std::span<const int32_t>(ids + from, to - from), layout.read,
+                      {layout.direct.data(), layout.types.data(), fields, block.stored.data(), block.versions.data(),
+                       block.fields.data(), &block.texts, block.wide});
       m_blockStart = from;
       m_blockSize = to - from;
       m_blockAt = m_store.Changes();

@@ -784,6 +784,58 @@ class SqliteStorage final : public Storage {
     }
   }
 
+  void ScanOut(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>& fields,
+               const OutBlock& out) override {
+    if (ids.size() < 2 || !std::is_sorted(ids.begin(), ids.end())) return Storage::ScanOut(cls, ids, fields, out);
+    Reading();
+    ClassStatements& k = Kept(cls);
+    const ClassStatements::Reads& r = KeptReads(k, cls, fields);
+    const IdMap<Indexed>& versions = Classes();
+    // The column of each field asked for (-1: none read, null), and what a null one reads as.
+    QVarLengthArray<int, 16> columns(qsizetype(out.count));
+    QVarLengthArray<OAField, 16> nulls(qsizetype(out.count));
+    for (size_t i = 0; i < out.count; ++i) {
+      const auto at = out.fieldIndexes[i] < 0 ? r.columns.end()
+                                              : std::find(r.columns.begin(), r.columns.end(), out.fieldIndexes[i]);
+      columns[qsizetype(i)] = at == r.columns.end() ? -1 : r.first + int(at - r.columns.begin());
+      nulls[qsizetype(i)] = OutField(out.types[i], StoredValue{}, *out.texts, out.wide);
+    }
+    const auto put = [&](const Statement& row, size_t place, int32_t id) {
+      out.stored[place] = 1;
+      out.versions[place] = r.first == 1 ? versions.Value(id).version : row.Integer(1);
+      OAField* values = out.values + place * out.count;
+      for (size_t i = 0; i < out.count; ++i)
+        PutField(values[i], columns[qsizetype(i)] < 0
+                                ? nulls[qsizetype(i)]
+                                : row.Out(columns[qsizetype(i)], out.types[i], *out.texts, out.wide));
+    };
+    // As Scan: one run of the rows from the first id on while the rows passed
+    // over stay fewer than four times the ids; the rest one by one.
+    size_t next = 0;
+    {
+      Statement s(m_db, r.range);
+      s.Bind(1, qint64(ids.front()));
+      size_t passedOver = 0;
+      bool stepped = false;
+      while (next < ids.size() && (stepped = s.Step())) {
+        const int32_t id = int32_t(s.Integer(0));
+        while (next < ids.size() && ids[next] < id) ++next;
+        if (next == ids.size()) break;
+        if (ids[next] != id) {
+          if (++passedOver >= ids.size() * 4) break;
+          continue;
+        }
+        put(s, next++, id);
+      }
+      if (!stepped) return;  // no row lies past the last one read
+    }
+    Statement s(m_db, r.one);
+    for (; next < ids.size(); ++next) {
+      if (s.Bind(1, qint64(ids[next])).Step()) put(s, next, ids[next]);
+      s.Reset();
+    }
+  }
+
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
     Reading();
     const Indexed stored = Classes().Value(id);

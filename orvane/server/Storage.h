@@ -179,6 +179,25 @@ class Storage {
   // As ReadMany, handing each row to visit as it is read, without a copy.
   virtual void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
                     RowVisitor visit) = 0;
+  // Where ScanOut puts what it reads: per place (a row's place among the ids)
+  // whether the row is stored, its version, and the values of the fields
+  // (as StoredRow::OutMany gives them, count a place).
+  struct OutBlock {
+    const int* fieldIndexes;
+    const int32_t* types;
+    size_t count;
+    uint8_t* stored;
+    qint64* versions;
+    OAField* values;
+    TextArena* texts;
+    bool wide;
+  };
+  // As Scan with fields (by field index) marked, each row found put in out at
+  // its place among ids; the places of the others stay as they were. The
+  // same as Scan with OutMany of each row; a store may read its rows
+  // straight into the block.
+  virtual void ScanOut(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>& fields,
+                       const OutBlock& out);
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
