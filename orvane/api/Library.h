@@ -2,7 +2,8 @@
 // ids of the library's handle table; each names a heap object of one kind that
 // also keeps, per calling thread, what the last call on it answered. Every call
 // runs under the server's lock, the one lock it takes (the table has none of
-// its own), and catches everything: a C caller sees a null handle, a null
+// its own), but for next reads of a run a read under it found (Cursors.cpp),
+// and catches everything: a C caller sees a null handle, a null
 // string, an empty list or a status, never an exception. The calls live in one
 // file per area (Sessions, Metadata, Transactions, Objects, Cursors, Databases,
 // ServicesAndSignals).
