@@ -203,13 +203,14 @@ int32_t MoveAndRead(CursorHandle& c, OARecordValues* record, int32_t (Cursor::*m
 }
 
 // The records after the one a thread read last that its next reads take
-// without the lock: while no one took the lock since the read that found
-// them, the cursor's state is as that read left it, but for those taken
-// (counted in the handle for the next call that finds the cursor).
+// under the lock but without finding the cursor again: while no one else took
+// the lock since the call that found them (its takes are the last but one),
+// the cursor, its block and the thread's answer are as that call left them.
 struct ReadAhead {
   OAHandle handle = OA_NULL_HANDLE;
   CursorHandle* cursor = nullptr;
-  uint64_t takes = 0;  // of the server's lock, when the run was found
+  Answer* answer = nullptr;  // the thread's on the cursor
+  uint64_t takes = 0;        // of the server's lock, by the call that last used the run
   bool wide = false;
   Cursor::Ahead run;
   size_t next = 0;  // in run
@@ -224,10 +225,10 @@ void FindReadAhead(OAHandle handle, CursorHandle& c, Answer& a) {
   if (!ahead.run.count) return;
   ahead.handle = handle;
   ahead.cursor = &c;
+  ahead.answer = &a;
   ahead.takes = EmbeddedServer::Instance().Mutex().Takes();
   ahead.wide = LibraryUsesWideStrings();
   ahead.next = 0;
-  c.aheadAnswer = &a;
 }
 
 // The next record; within the run of records the thread read last, its
@@ -680,18 +681,20 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
   // The next of the records the thread's last read found ahead, while no one
-  // took the lock since.
-  if (ReadAhead& ahead = t_ahead; ahead.handle == cursor && cursor != OA_NULL_HANDLE && record &&
-                                  ahead.next < ahead.run.count &&
-                                  ahead.takes == EmbeddedServer::Instance().Mutex().Takes() &&
-                                  ahead.wide == LibraryUsesWideStrings()) {
-    const size_t next = ahead.next++;
-    record->recordId = ahead.run.ids[next];
-    record->values = ahead.run.values + next * ahead.run.fields;
-    record->version = ahead.run.versions[next];
-    std::atomic<uint32_t>& taken = ahead.cursor->aheadTaken;
-    taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    return OA_OK;
+  // else took the lock since.
+  if (ReadAhead& ahead = t_ahead;
+      ahead.handle == cursor && cursor != OA_NULL_HANDLE && record && ahead.next < ahead.run.count) {
+    ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
+    std::lock_guard guard(lock);
+    if (lock.Takes() == ahead.takes + 1 && ahead.wide == LibraryUsesWideStrings()) {
+      ahead.takes = lock.Takes();
+      const size_t next = ahead.next++;
+      ahead.cursor->cursor->Skip(1, ahead.answer->read);
+      record->recordId = ahead.run.ids[next];
+      record->values = ahead.run.values + next * ahead.run.fields;
+      record->version = ahead.run.versions[next];
+      return OA_OK;
+    }
   }
   // A cursor of the embedded server is read under one take of the lock; a
   // server process's cursor is found after it.

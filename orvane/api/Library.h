@@ -2,8 +2,7 @@
 // ids of the library's handle table; each names a heap object of one kind that
 // also keeps, per calling thread, what the last call on it answered. Every call
 // runs under the server's lock, the one lock it takes (the table has none of
-// its own), but for next reads of a run a read under it found (Cursors.cpp),
-// and catches everything: a C caller sees a null handle, a null
+// its own), and catches everything: a C caller sees a null handle, a null
 // string, an empty list or a status, never an exception. The calls live in one
 // file per area (Sessions, Metadata, Transactions, Objects, Cursors, Databases,
 // ServicesAndSignals).
@@ -13,7 +12,6 @@
 #include <QtCore/QCborMap>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -190,15 +188,6 @@ struct SortHandle : Handled {
 struct CursorHandle : Handled {
   std::unique_ptr<Cursor> cursor;
   std::shared_ptr<Session> session;
-  // Next reads a thread took from the cursor's run ahead without the lock
-  // (see OAGetNextRecord), and that thread's answer: every call that finds
-  // the cursor moves it on by them first.
-  std::atomic<uint32_t> aheadTaken{0};
-  Answer* aheadAnswer = nullptr;
-  void Settle() {
-    if (const uint32_t taken = aheadTaken.exchange(0, std::memory_order_acquire); taken && aheadAnswer)
-      cursor->Skip(taken, aheadAnswer->read);
-  }
 };
 struct ServiceHandle : Handled {
   ~ServiceHandle() override { instance->RequestStop(); }
@@ -242,8 +231,6 @@ template <class T>
 T* Find(OAHandle handle, bool evenDead = false) {
   const Handled::Kind kind = KindOf<T>();
   T* object = Handles().FindAs<T>(handle, kind);
-  if constexpr (std::is_same_v<T, CursorHandle>)
-    if (object) object->Settle();
   // Every call finds its handles under the lock of the running server.
   return object && (evenDead || object->generation == EmbeddedServer::Instance().GenerationHeld()) ? object : nullptr;
 }

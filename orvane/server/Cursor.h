@@ -119,7 +119,7 @@ class Cursor {
   // The records after the current one that NextInRun would hand out from
   // read's run, for reads of a transaction that neither has changes nor notes
   // what it read (the root): as long as nothing else runs, each next read is
-  // the next of them, in order. count 0: none.
+  // the next of them, in order (Skip). count 0: none.
   struct Ahead {
     const int32_t* ids = nullptr;
     const OAField* values = nullptr;  // a record's fields in turn
@@ -128,7 +128,7 @@ class Cursor {
     size_t count = 0;
   };
   Ahead RunAhead(const Read& read) const;
-  // Moves on by count records of the last RunAhead, read pointing at the last.
+  // Moves on by count records of the last RunAhead, read pointing at the last one.
   void Skip(size_t count, Read& read);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was. A write of

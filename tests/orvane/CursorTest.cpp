@@ -494,6 +494,35 @@ TEST_F(CursorTest, NextReadsWithinABlockMoveTheCursorForEveryOtherCall) {
   EXPECT_EQ(OAGetCurrentRecordPos(c), -1);
 }
 
+// Two threads reading one cursor of the root at the same time: each record
+// goes to one of them, once.
+TEST_F(CursorTest, TwoThreadsReadingOneCursorTogetherGetEachRecordOnce) {
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "many"), OAReleaseTransaction);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray code = "M" + QByteArray::number(i);
+    OAFieldEx values[] = {Named("code", StrValue(code.constData())), Named("onHandQty", DoubleValue(i))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(load, "BOItem", values, 2, &id), 0);
+  }
+  ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAHandle c = Items(root, 0);
+  ASSERT_EQ(OASetFetchBuffer(c, 500), 0);
+  const int32_t count = OAGetCount(c);
+  std::vector<int32_t> read[2];
+  const auto reader = [&](std::vector<int32_t>& ids) {
+    OARecordValues record{};
+    while (OAGetNextRecord(c, &record) == 0) ids.push_back(record.recordId);
+  };
+  std::thread first(reader, std::ref(read[0])), second(reader, std::ref(read[1]));
+  first.join();
+  second.join();
+  std::vector<int32_t> all = read[0];
+  all.insert(all.end(), read[1].begin(), read[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(int32_t(all.size()), count) << read[0].size() << " and " << read[1].size();
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a record read twice";
+}
+
 TEST_F(CursorTest, PlainTextPatternsMatchInTheStoreAsRegularExpressionsDo) {
   const char* const codes[] = {"Zulu", "Zulu\n", "Zulu\n\n", "lu", "Straße", "Ärger", "über", "ZULU", "a😀b", "😀"};
   const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "texts"), OAReleaseTransaction);
