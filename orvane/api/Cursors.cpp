@@ -202,12 +202,46 @@ int32_t MoveAndRead(CursorHandle& c, OARecordValues* record, int32_t (Cursor::*m
   return ReadCurrent(c, record);
 }
 
+// The records after the one a thread read last that its next reads take
+// under the lock but without finding the cursor again: while no one else took
+// the lock since the call that found them (its takes are the last but one),
+// the cursor, its block and the thread's answer are as that call left them.
+struct ReadAhead {
+  OAHandle handle = OA_NULL_HANDLE;
+  CursorHandle* cursor = nullptr;
+  Answer* answer = nullptr;  // the thread's on the cursor
+  uint64_t takes = 0;        // of the server's lock, by the call that last used the run
+  bool wide = false;
+  Cursor::Ahead run;
+  size_t next = 0;  // in run
+};
+thread_local ReadAhead t_ahead;
+
+// Under the lock, after a read of the current record into a.
+void FindReadAhead(OAHandle handle, CursorHandle& c, Answer& a) {
+  ReadAhead& ahead = t_ahead;
+  ahead.handle = OA_NULL_HANDLE;
+  ahead.run = c.cursor->RunAhead(a.read);
+  if (!ahead.run.count) return;
+  ahead.handle = handle;
+  ahead.cursor = &c;
+  ahead.answer = &a;
+  ahead.takes = EmbeddedServer::Instance().Mutex().Takes();
+  ahead.wide = LibraryUsesWideStrings();
+  ahead.next = 0;
+}
+
 // The next record; within the run of records the thread read last, its
 // values are the next ones there.
-int32_t ReadNext(CursorHandle& c, OARecordValues* record) {
+int32_t ReadNext(OAHandle handle, CursorHandle& c, OARecordValues* record) {
   Answer& a = c.Kept();
-  if (!record || !c.cursor->NextInRun(a.read)) return MoveAndRead(c, record, &Cursor::Next);
+  if (!record || !c.cursor->NextInRun(a.read)) {
+    const int32_t status = MoveAndRead(c, record, &Cursor::Next);
+    if (status == OA_OK && record) FindReadAhead(handle, c, a);
+    return status;
+  }
   FillRecord(c, a, record);
+  FindReadAhead(handle, c, a);
   return OA_OK;
 }
 
@@ -646,6 +680,22 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 }
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
+  // The next of the records the thread's last read found ahead, while no one
+  // else took the lock since.
+  if (ReadAhead& ahead = t_ahead;
+      ahead.handle == cursor && cursor != OA_NULL_HANDLE && record && ahead.next < ahead.run.count) {
+    ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
+    std::lock_guard guard(lock);
+    if (lock.Takes() == ahead.takes + 1 && ahead.wide == LibraryUsesWideStrings()) {
+      ahead.takes = lock.Takes();
+      const size_t next = ahead.next++;
+      ahead.cursor->cursor->Skip(1, ahead.answer->read);
+      record->recordId = ahead.run.ids[next];
+      record->values = ahead.run.values + next * ahead.run.fields;
+      record->version = ahead.run.versions[next];
+      return OA_OK;
+    }
+  }
   // A cursor of the embedded server is read under one take of the lock; a
   // server process's cursor is found after it.
   bool local = false;
@@ -653,7 +703,7 @@ int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
     auto* c = Find<CursorHandle>(cursor);
     if (!c) return int32_t(OA_INVALID_HANDLE);
     local = true;
-    return ReadNext(*c, record);
+    return ReadNext(cursor, *c, record);
   });
   if (local) return status;
   if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);

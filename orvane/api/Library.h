@@ -463,8 +463,8 @@ inline int32_t AccessOf(SessionHandle* s, OAString className, bool actualPlan) {
 
 // The value of a record for a field of that type; false when the record's type
 // is another. Reserved values that mean none store no value.
+// value: null when given.
 inline bool ValueOf(const OAField& f, int32_t fieldType, QVariant& value) {
-  value = QVariant();
   if (f.type == OA_TYPE_NULL) return true;
   if (f.type != fieldType) return false;
   switch (f.type) {
@@ -513,14 +513,79 @@ inline const FieldDef* WrittenField(const ClassDef& cls, QStringView name) {
 
 // The named values of the records for the class: 0, or -2 for a missing name,
 // an unknown field or a value of another type.
+// The field the name at each place of a write named last (under the server's
+// lock): a run of writes mostly names the same fields in the same order.
+struct NamedField {
+  const ClassDef* cls = nullptr;
+  size_t index = 0;  // in cls->fields
+  const FieldDef* field = nullptr;
+};
+inline NamedField g_namedFields[8];
+
+// Whether the narrow text is the name as it stands, all of it ASCII.
+inline bool SameAsciiName(const QString& name, OAString text) {
+  const auto* bytes = static_cast<const unsigned char*>(text);
+  const ushort* chars = name.utf16();
+  const qsizetype n = name.size();
+  for (qsizetype i = 0; i < n; ++i)
+    if (chars[i] >= 0x80 || chars[i] != bytes[i]) return false;  // a zero byte ends it unequal
+  return bytes[n] == 0;
+}
+
+// The class a create named last (under the server's lock), and its schema's.
+struct NamedClass {
+  const Schema* schema = nullptr;
+  int32_t id = 0;
+  const ClassDef* cls = nullptr;
+};
+inline NamedClass g_namedClass;
+
+// The class of the schema that name names: the one named last when the name
+// is the same (narrow ASCII and the class's own), else found by name.
+inline const ClassDef* NamedClassOf(const Schema& schema, OAString name) {
+  if (!name || LibraryUsesWideStrings()) return schema.Class(NameIn(name).View());
+  NamedClass& seen = g_namedClass;
+  // The class is looked at only once the schema is known to hold it.
+  if (seen.schema == &schema && schema.Class(seen.id) == seen.cls && seen.cls && SameAsciiName(seen.cls->name, name))
+    return seen.cls;
+  const ClassDef* cls = schema.Class(NameIn(name).View());
+  if (cls && schema.Class(cls->id) == cls && SameAsciiName(cls->name, name)) seen = {&schema, cls->id, cls};
+  return cls;
+}
+
+// The field a write names at place: the one named there last when the name
+// is the same (narrow ASCII and the field's own), else found by name.
+inline const FieldDef* NamedFieldOf(const ClassDef& cls, OAString name, size_t place) {
+  if (place >= std::size(g_namedFields) || LibraryUsesWideStrings()) return WrittenField(cls, NameIn(name).View());
+  const auto same = [name](const QString& own) { return SameAsciiName(own, name); };
+  NamedField& seen = g_namedFields[place];
+  // The field is looked at only once it is known to be one of the class's.
+  if (seen.cls == &cls && seen.index < cls.fields.size() && cls.fields[seen.index] == seen.field &&
+      same(seen.field->name))
+    return seen.field;
+  const FieldDef* field = WrittenField(cls, NameIn(name).View());
+  const int index = cls.FieldIndex(field);
+  if (index >= 0 && same(field->name)) seen = {&cls, size_t(index), field};
+  return field;
+}
+
 inline int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count,
                  FieldValueList& values) {
   if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
   for (int32_t i = 0; i < count; ++i) {
-    const FieldDef* field = records[i].name ? WrittenField(cls, NameIn(records[i].name).View()) : nullptr;
-    QVariant value;
-    if (!field || !ValueOf(records[i].field, field->type, value)) return OA_UNDEFINED;
-    values.emplace_back(field, std::move(value));
+    const FieldDef* field = records[i].name ? NamedFieldOf(cls, records[i].name, size_t(i)) : nullptr;
+    if (!field) return OA_UNDEFINED;
+    // Reals and texts, the most, made where they are kept: a QVariant assigned is a call into Qt.
+    const OAField& in = records[i].field;
+    if (in.type == field->type && (in.type == OA_TYPE_DOUBLE || in.type == OA_TYPE_CURRENCY)) {
+      values.emplace_back(field, QVariant(in.value.asDouble));
+      continue;
+    }
+    if (in.type == field->type && in.type == OA_TYPE_STRING && in.value.asString) {
+      values.emplace_back(field, QVariant(In(in.value.asString)));
+      continue;
+    }
+    if (!ValueOf(in, field->type, values.emplace_back(field, QVariant()).second)) return OA_UNDEFINED;
   }
   return OA_OK;
 }

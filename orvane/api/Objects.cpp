@@ -138,6 +138,22 @@ int32_t OASetValues(OAHandle object, const OAFieldEx* values, int32_t count) {
 int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx* values, int32_t count,
                        int32_t* recordId) {
   if (recordId) *recordId = OA_INVALID_RECORD_ID;
+  // A transaction of the embedded server takes one take of the lock; a server
+  // process's is found after it.
+  bool local = false;
+  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* t = Find<TransactionHandle>(transaction);
+    if (!t) return int32_t(OA_INVALID_HANDLE);
+    local = true;
+    ReadWriteTransaction* w = t->transaction->Writable();
+    if (!w) return int32_t(OA_READ_ONLY_GRANTED);
+    const ClassDef* cls = NamedClassOf(*t->session->database->Meta(), className);
+    if (!cls || !recordId) return int32_t(OA_UNDEFINED);
+    FieldValueList fields;
+    const int32_t valid = ValuesOf(*cls, values, count, fields);
+    return valid == OA_OK ? w->Create(*cls, fields, *recordId) : valid;
+  });
+  if (local) return status;
   if (auto r = Remote(transaction, Handled::TransactionKind)) {
     if (!recordId || count < 0 || (count > 0 && !values)) return OA_UNDEFINED;
     const std::optional<QCborArray> result =
@@ -146,13 +162,7 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
     *recordId = int32_t(result->at(1).toInteger());
     return int32_t(result->at(0).toInteger());
   }
-  return Write(transaction, [&](TransactionHandle& t, ReadWriteTransaction& w) {
-    const ClassDef* cls = t.session->database->Meta()->Class(NameIn(className).View());
-    if (!cls || !recordId) return int32_t(OA_UNDEFINED);
-    FieldValueList fields;
-    const int32_t status = ValuesOf(*cls, values, count, fields);
-    return status == OA_OK ? w.Create(*cls, fields, *recordId) : status;
-  });
+  return status;
 }
 
 int32_t OADestroyObject(OAHandle object) {

@@ -375,6 +375,35 @@ int32_t Cursor::CompareIds(int32_t a, int32_t b) const {
   return *x < *y ? ovapicmpLess : *x > *y ? ovapicmpGreater : ovapicmpEqual;
 }
 
+Cursor::Ahead Cursor::RunAhead(const Read& read) const {
+  Ahead ahead;
+  const size_t next = m_pos + 1;
+  if (!m_on || !read.run || read.run != m_block || next < m_blockStart || m_transaction->Writable() ||
+      !m_transaction->Unchanged() || !BlockCurrent())
+    return ahead;
+  const size_t first = next - m_blockStart;
+  size_t end = first;
+  while (end < m_blockSize && m_block->stored[end]) ++end;
+  if (end == first) return ahead;
+  const size_t fields = m_fields.size();
+  ahead.ids = m_found.Ids() + next;
+  ahead.values = m_block->fields.data() + first * fields;
+  ahead.versions = m_block->versions.data() + first;
+  ahead.fields = fields;
+  ahead.count = end - first;
+  return ahead;
+}
+
+void Cursor::Skip(size_t count, Read& read) {
+  if (!count) return;
+  m_pos += count;
+  const size_t place = m_pos - m_blockStart;
+  read.first = place * m_fields.size();
+  read.record = place;
+  m_readId = m_found[m_pos].id;
+  m_readVersion = read.Version();
+}
+
 void Cursor::ValuesAt(size_t index, Read& read) {
   const size_t fields = m_fields.size();
   // What a change set holds is read anew: it may have changed since the block was fetched.
@@ -478,11 +507,9 @@ void Cursor::FetchBlock(size_t from, size_t to, const Read& given) {
   if (const int32_t* ids = m_found.OneClassIds()) {
     const Layout& layout = LayoutOf(*m_found[from].cls);
     if (layout.inPlace) {
-      size_t next = from;
-      scan(layout, std::span<const int32_t>(ids + from, to - from), [&](int32_t id) {
-        while (ids[next] != id) ++next;
-        return next++ - from;
-      });
+      m_store.ScanOut(*layout.cls, std::span<const int32_t>(ids + from, to - from), layout.read,
+                      {layout.direct.data(), layout.types.data(), fields, block.stored.data(), block.versions.data(),
+                       block.fields.data(), &block.texts, block.wide});
       m_blockStart = from;
       m_blockSize = to - from;
       m_blockAt = m_store.Changes();

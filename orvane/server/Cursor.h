@@ -51,6 +51,8 @@ class FoundList {
   Found operator[](size_t i) const { return {(*m_ids)[i], m_classes.empty() ? m_cls : m_classes[i]}; }
   // The ids in order when one class holds them all; null otherwise.
   const int32_t* OneClassIds() const { return m_ids && m_classes.empty() ? m_ids->data() : nullptr; }
+  // The ids in order.
+  const int32_t* Ids() const { return m_ids ? m_ids->data() : nullptr; }
 
  private:
   Storage::SharedIds m_ids;
@@ -114,6 +116,20 @@ class Cursor {
   // and no change set holds it: read then points at its values. False, and
   // nothing moved, otherwise.
   bool NextInRun(Read& read);
+  // The records after the current one that NextInRun would hand out from
+  // read's run, for reads of a transaction that neither has changes nor notes
+  // what it read (the root): as long as nothing else runs, each next read is
+  // the next of them, in order (Skip). count 0: none.
+  struct Ahead {
+    const int32_t* ids = nullptr;
+    const OAField* values = nullptr;  // a record's fields in turn
+    const qint64* versions = nullptr;
+    size_t fields = 0;
+    size_t count = 0;
+  };
+  Ahead RunAhead(const Read& read) const;
+  // Moves on by count records of the last RunAhead, read pointing at the last one.
+  void Skip(size_t count, Read& read);
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was. A write of
   // the current record is checked at the commit against the version it was

@@ -157,4 +157,16 @@ void StoredRow::OutMany(const int* fieldIndexes, const int32_t* types, size_t co
                                           : OutField(types[i], StoredValue{}, texts, wide));
 }
 
+void Storage::ScanOut(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>& fields,
+                      const OutBlock& out) {
+  size_t next = 0;
+  Scan(cls, ids, &fields, [&](const StoredRow& row) {
+    while (ids[next] != row.Id()) ++next;
+    const size_t place = next++;
+    out.stored[place] = 1;
+    out.versions[place] = row.Version();
+    row.OutMany(out.fieldIndexes, out.types, out.count, out.values + place * out.count, *out.texts, out.wide);
+  });
+}
+
 }  // namespace orvane

@@ -21,7 +21,17 @@ class TextArena {
   const char* Put(QByteArrayView bytes) {
     const size_t n = size_t(bytes.size());
     char* room = Room(n + 1);
-    if (n) std::memcpy(room, bytes.data(), n);
+    const char* from = bytes.data();
+    // Short texts, the most, in two moves of a fixed size that overlap, without a call.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(room, from, 8);
+      std::memcpy(room + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(room, from, 4);
+      std::memcpy(room + n - 4, from + n - 4, 4);
+    } else if (n) {
+      std::memcpy(room, from, n);
+    }
     room[n] = '\0';
     return room;
   }

@@ -249,7 +249,11 @@ class ORVANEAPI_EXPORT ReentrantLock {
     if (!m_state.compare_exchange_strong(free, kLocked, std::memory_order_acquire)) Queue();
     m_owner.store(me, std::memory_order_relaxed);
     m_depth = 1;
+    m_takes.store(m_takes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
+  // How often the lock was taken (not counting a holder's takes again):
+  // unchanged since a holder read it, no one took the lock since.
+  uint64_t Takes() const { return m_takes.load(std::memory_order_acquire); }
   // Runs work with the lock let go (however deep the holder holds it), then
   // holds it again as deep: for slow work that needs nothing the lock guards.
   template <class F>
@@ -289,6 +293,7 @@ class ORVANEAPI_EXPORT ReentrantLock {
 
   std::atomic<int> m_state{0};
   std::atomic<std::thread::id> m_owner{};
+  std::atomic<uint64_t> m_takes{0};  // written by the holder only
   unsigned m_depth = 0;
   std::mutex m_queueMutex;  // m_first, m_last
   Waiter* m_first = nullptr;

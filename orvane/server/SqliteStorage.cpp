@@ -213,19 +213,23 @@ class Statement {
   // The column as the library hands out a field of that type: a real as a
   // double and a text in UTF-8 straight from the column, others as Stored.
   OAField Out(int index, int32_t type, TextArena& texts, bool wide) const {
-    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
-    const int kind = sqlite3_value_type(column);
     OAField f{};
     f.type = type;
-    if (kind == SQLITE_FLOAT && type == OA_TYPE_DOUBLE) {
-      f.value.asDouble = sqlite3_value_double(column);
+    // A field of these types has a REAL column, which holds a real (or an
+    // integer of the same value) or null: null reads as 0, the type's
+    // missing value, without asking for the value's type.
+    if (type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY) {
+      f.value.asDouble = sqlite3_column_double(m_stmt, index);
       return f;
     }
+    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
+    const int kind = sqlite3_value_type(column);
     if (kind == SQLITE_TEXT && type == OA_TYPE_STRING && !wide) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
       f.value.asString = texts.Put(QByteArrayView(text, sqlite3_value_bytes(column)));
       return f;
     }
+    if (kind == SQLITE_NULL && type == OA_TYPE_STRING) return f;
     return OutField(type, Stored(index), texts, wide);
   }
   // The column as VisibleValue gives it for a value of that type.
@@ -780,6 +784,58 @@ class SqliteStorage final : public Storage {
     }
   }
 
+  void ScanOut(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>& fields,
+               const OutBlock& out) override {
+    if (ids.size() < 2 || !std::is_sorted(ids.begin(), ids.end())) return Storage::ScanOut(cls, ids, fields, out);
+    Reading();
+    ClassStatements& k = Kept(cls);
+    const ClassStatements::Reads& r = KeptReads(k, cls, fields);
+    const IdMap<Indexed>& versions = Classes();
+    // The column of each field asked for (-1: none read, null), and what a null one reads as.
+    QVarLengthArray<int, 16> columns(qsizetype(out.count));
+    QVarLengthArray<OAField, 16> nulls(qsizetype(out.count));
+    for (size_t i = 0; i < out.count; ++i) {
+      const auto at = out.fieldIndexes[i] < 0 ? r.columns.end()
+                                              : std::find(r.columns.begin(), r.columns.end(), out.fieldIndexes[i]);
+      columns[qsizetype(i)] = at == r.columns.end() ? -1 : r.first + int(at - r.columns.begin());
+      nulls[qsizetype(i)] = OutField(out.types[i], StoredValue{}, *out.texts, out.wide);
+    }
+    const auto put = [&](const Statement& row, size_t place, int32_t id) {
+      out.stored[place] = 1;
+      out.versions[place] = r.first == 1 ? versions.Value(id).version : row.Integer(1);
+      OAField* values = out.values + place * out.count;
+      for (size_t i = 0; i < out.count; ++i)
+        PutField(values[i], columns[qsizetype(i)] < 0
+                                ? nulls[qsizetype(i)]
+                                : row.Out(columns[qsizetype(i)], out.types[i], *out.texts, out.wide));
+    };
+    // As Scan: one run of the rows from the first id on while the rows passed
+    // over stay fewer than four times the ids; the rest one by one.
+    size_t next = 0;
+    {
+      Statement s(m_db, r.range);
+      s.Bind(1, qint64(ids.front()));
+      size_t passedOver = 0;
+      bool stepped = false;
+      while (next < ids.size() && (stepped = s.Step())) {
+        const int32_t id = int32_t(s.Integer(0));
+        while (next < ids.size() && ids[next] < id) ++next;
+        if (next == ids.size()) break;
+        if (ids[next] != id) {
+          if (++passedOver >= ids.size() * 4) break;
+          continue;
+        }
+        put(s, next++, id);
+      }
+      if (!stepped) return;  // no row lies past the last one read
+    }
+    Statement s(m_db, r.one);
+    for (; next < ids.size(); ++next) {
+      if (s.Bind(1, qint64(ids[next])).Step()) put(s, next, ids[next]);
+      s.Reset();
+    }
+  }
+
   std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
     Reading();
     const Indexed stored = Classes().Value(id);
@@ -827,6 +883,30 @@ class SqliteStorage final : public Storage {
     }
     m_highestId = std::max(m_highestId, id);
     return id;
+  }
+
+  void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) override {
+    ClassStatements& k = Kept(cls);
+    // Runs of rows go in one statement each: SQLite's work per statement is
+    // then shared by the rows. The rest go one by one.
+    const size_t columns = k.columns.size() + 2;
+    const size_t run = std::min(kInsertRun, kMostParameters / columns);
+    size_t done = 0;
+    if (run > 1 && rows.size() >= run) {
+      if (!k.insertRun) {
+        QByteArray names = "id, " + kVersion, row = "(?, ?";
+        for (const FieldDef* f : StoredFields(cls)) {
+          names += ", " + Quote(f->name);
+          row += ", ?";
+        }
+        row += ')';
+        QByteArray sql = "INSERT INTO " + TableOf(cls) + "(" + names + ") VALUES" + row;
+        for (size_t i = 1; i < run; ++i) sql += ", " + row;
+        k.insertRun = Prepare(sql);
+      }
+      for (; rows.size() - done >= run; done += run) InsertRun(cls, k, rows.subspan(done, run));
+    }
+    for (; done < rows.size(); ++done) Insert(cls, *rows[done].row, rows[done].version);
   }
 
   bool Update(const ClassDef& cls, const StoredRow& row, qint64 version, qint64 baseVersion,
@@ -1270,6 +1350,7 @@ class SqliteStorage final : public Storage {
     };
     std::vector<int> columns;  // field index of each stored field
     sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* insertRun = nullptr;  // of kInsertRun rows (InsertMany)
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
     Reads all;  // of every stored field
     std::map<std::vector<int>, Reads> reads;  // by the fields read
@@ -1337,6 +1418,48 @@ class SqliteStorage final : public Storage {
     Row row{&cls, int32_t(s.Integer(0)), s.Integer(1), std::vector<QVariant>(cls.fields.size())};
     for (size_t i = 0; i < fields.size(); ++i) row.values[size_t(fields[i])] = s.Column(int(i + 2));
     return row;
+  }
+
+  // Rows of one statement of InsertMany, and the parameters it may take (SQLite's limit).
+  static constexpr size_t kInsertRun = 64;
+  static constexpr size_t kMostParameters = 32766;
+  // One run of InsertMany: the ids go into the class index first, out again when a row cannot be stored.
+  void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
+    auto& classes = Classes();
+    ClassIds& own = m_ids[&cls];
+    std::vector<int32_t>& ownIds = own.Writable();
+    const size_t columns = k.columns.size() + 2;
+    Statement s(m_db, k.insertRun, Statement::AllBound);
+    QVarLengthArray<StoredValue, 64> values(qsizetype(cls.fields.size()));
+    size_t added = 0;
+    int32_t highest = m_highestId;
+    try {
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const int32_t id = rows[r].row->Id();
+        if (id < 0) throw StorageError("a row without its id");
+        if (classes.Contains(id)) throw StorageError("the record id is taken");
+        const qint64 version = std::max<qint64>(rows[r].version, 1);
+        IndexChanging(id, {});
+        classes.Add(id, {&cls, version});
+        if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
+        ownIds.push_back(id);
+        ++added;
+        highest = std::max(highest, id);
+        // The texts and bytes bound stay in the rows' own memory until the statement runs.
+        const int first = int(r * columns);
+        s.Bind(first + 1, qint64(id)).Bind(first + 2, version);
+        rows[r].row->Values(values.data(), size_t(values.size()));
+        for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(first + int(i + 3), values[k.columns[i]]);
+      }
+      s.Run();
+    } catch (...) {
+      for (size_t r = added; r-- > 0;) {
+        classes.Erase(rows[r].row->Id());
+        ownIds.pop_back();
+      }
+      throw;
+    }
+    m_highestId = highest;
   }
 
   static inline const QByteArray kVersion = "\"$version\"";

@@ -17,6 +17,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "orvaneapi_export.h"
+
 struct OAField;
 
 namespace orvane {
@@ -53,7 +55,7 @@ struct StoredValue {
 };
 
 // One stored row while the store reads it: the values by field index.
-class StoredRow {
+class ORVANEAPI_EXPORT StoredRow {
  public:
   virtual int32_t Id() const = 0;
   // The object's stored version as read with its values; 0 when not known.
@@ -177,6 +179,25 @@ class Storage {
   // As ReadMany, handing each row to visit as it is read, without a copy.
   virtual void Scan(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>* fields,
                     RowVisitor visit) = 0;
+  // Where ScanOut puts what it reads: per place (a row's place among the ids)
+  // whether the row is stored, its version, and the values of the fields
+  // (as StoredRow::OutMany gives them, count a place).
+  struct OutBlock {
+    const int* fieldIndexes;
+    const int32_t* types;
+    size_t count;
+    uint8_t* stored;
+    qint64* versions;
+    OAField* values;
+    TextArena* texts;
+    bool wide;
+  };
+  // As Scan with fields (by field index) marked, each row found put in out at
+  // its place among ids; the places of the others stay as they were. The
+  // same as Scan with OutMany of each row; a store may read its rows
+  // straight into the block.
+  virtual void ScanOut(const ClassDef& cls, std::span<const int32_t> ids, const std::vector<bool>& fields,
+                       const OutBlock& out);
   // The stored version of an object of that class; none when it does not exist.
   virtual std::optional<qint64> Version(const ClassDef& cls, int32_t id) = 0;
   // One more than the highest id stored.
@@ -188,6 +209,16 @@ class Storage {
   // Stores a new object of cls with row's id and values; an id of -1 takes
   // the next free one. Answers the id.
   virtual int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) = 0;
+  // New objects of cls, each with its version, stored as Insert stores them
+  // in turn and throwing as it would; every row's id is given (none -1). A
+  // store may write them in fewer statements.
+  struct NewRow {
+    const StoredRow* row;
+    qint64 version;
+  };
+  virtual void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) {
+    for (const NewRow& r : rows) Insert(cls, *r.row, r.version);
+  }
   // Writes the stored fields among written (bit i for field i, bit 63 also
   // for those after it) and the version of an object whose stored version is
   // still baseVersion; false (nothing written) when it is not or the object is gone.

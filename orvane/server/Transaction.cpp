@@ -161,14 +161,22 @@ PackedValues::PackedValues(PackedStore& store, std::span<const Entry> entries) {
 
 PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls,
                            const Entry* fallback) {
-  // Texts go to UTF-8 in a buffer of their own first, then into the block.
+  // Texts go to UTF-8 in a buffer of their own first, then into the block;
+  // ASCII ones (the most) byte for byte.
   std::optional<QStringEncoder> encoder;
   qsizetype space = 0;
   for (size_t i = 0; i < count; ++i)
-    if (values[i] && TypeIdOf(*values[i]) == QMetaType::QString) {
-      if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-      space += encoder->requiredSpace(static_cast<const QString*>(values[i]->constData())->size());
-    }
+    if (values[i] && TypeIdOf(*values[i]) == QMetaType::QString)
+      space += static_cast<const QString*>(values[i]->constData())->size() * 3;
+  const auto toUtf8 = [&encoder](char* to, const QString& text) {
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n && chars[i] < 0x80; ++i) to[i] = char(chars[i]);
+    if (i == n) return to + n;
+    if (!encoder) encoder.emplace(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    return encoder->appendToBuffer(to + i, QStringView(text).mid(i));
+  };
   QVarLengthArray<char, 512> texts(space);
   char* text = texts.data();
   QVarLengthArray<Entry, 32> entries;
@@ -187,7 +195,7 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
       case StoredValue::Integer: e.value.integer = IntegerOf(v); break;
       case StoredValue::Real: e.value.real = *static_cast<const double*>(v.constData()); break;
       case StoredValue::Text: {
-        char* end = encoder->appendToBuffer(text, *static_cast<const QString*>(v.constData()));
+        char* end = toUtf8(text, *static_cast<const QString*>(v.constData()));
         e.value.bytes = QByteArrayView(text, end - text);
         text = end;
         break;
@@ -659,7 +667,9 @@ int32_t ReadWriteTransaction::CheckValues(const ClassDef& cls, FieldValues value
     if (!field->IsStored() || field->holdsClassId || cls.FieldIndex(field) < 0) return OA_UNDEFINED;
     if (!m_session->MayWrite(cls, field, op)) return OA_ACCESS_DENIED;
     if (value.isNull()) continue;
-    if (field->type == OA_TYPE_STRING && field->size > 0 && value.toString().size() > field->size)
+    if (field->type == OA_TYPE_STRING && field->size > 0 &&
+        (value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData())->size()
+                                              : value.toString().size()) > field->size)
       return OA_OUT_OF_BOUNDS;
     if (field->type == OA_TYPE_REFERENCE) {
       const ClassDef* target = ClassOf(int32_t(value.toLongLong()));
@@ -1164,13 +1174,34 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
     const int percent = int(++done * 100 / (total + 1));
     if (progress && percent >= reported + 10) progress(reported = percent, QStringLiteral("Saving changes"), false);
   };
+  // A changed row was written when its stored version was checked; the
+  // created ones go in runs of one class.
+  std::vector<PackedRow> rows;
+  std::vector<Storage::NewRow> run;
+  const ClassDef* runClass = nullptr;
+  auto storeRun = [&] {
+    if (run.empty()) return;
+    store.InsertMany(*runClass, run);
+    for (size_t i = 0; i < run.size(); ++i) step();
+    run.clear();
+    rows.clear();
+  };
+  constexpr size_t kRun = 256;
+  rows.reserve(kRun);
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
     if (object.destroyed) continue;
-    // A changed row was written when its stored version was checked.
-    if (object.Created()) store.Insert(*object.cls, PackedRow(id, object.values), object.version);
-    step();
+    if (!object.Created()) {
+      step();
+      continue;
+    }
+    if (object.cls != runClass || run.size() == kRun) {
+      storeRun();
+      runClass = object.cls;
+    }
+    run.push_back({&rows.emplace_back(id, object.values), object.version});
   }
+  storeRun();
   for (const auto& [key, link] : m_changes.links) {
     if (link.added)
       store.AddLink(*key.index, key.master, key.member);
@@ -1187,9 +1218,18 @@ void ReadWriteTransaction::Store(const ChangeSet::Ordered& ordered, Storage& sto
 }
 
 void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Storage& store) {
+  // What a class holds of passwords, found once per run of its objects.
+  const ClassDef* known = nullptr;
+  const FieldDef* name = nullptr;
+  bool writeOnly = false;
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
-    const FieldDef* name = object.cls ? object.cls->Field(u"name") : nullptr;
+    if (object.cls != known || !known) {
+      known = object.cls;
+      name = known ? known->Field(u"name") : nullptr;
+      writeOnly = known && std::any_of(known->fields.begin(), known->fields.end(),
+                                       [](const FieldDef* f) { return f->writeOnly; });
+    }
     if (const auto renamed = m_renamedFrom.find(id); renamed != m_renamedFrom.end() && !object.destroyed) {
       const auto row = Read(id, object.cls);
       const QString now = row ? row->values.at(size_t(object.cls->FieldIndex(name))).toString() : QString();
@@ -1198,7 +1238,7 @@ void ReadWriteTransaction::StorePasswords(const ChangeSet::Ordered& ordered, Sto
         store.SetPasswordHash(renamed->second, QString());
       }
     }
-    for (size_t i = 0; name && i < object.cls->fields.size(); ++i) {
+    for (size_t i = 0; name && writeOnly && i < object.cls->fields.size(); ++i) {
       const FieldDef& field = *object.cls->fields[i];
       if (!field.writeOnly) continue;
       // A user that goes, or comes, takes no password of an earlier one of its name.

@@ -435,6 +435,94 @@ TEST_F(CursorTest, AReadStaysValidUntilItsThreadNextUsesTheCursor) {
   EXPECT_EQ(TextOf(next.values[0]), "Bolt");
 }
 
+// Next reads of the root's cursor within its block: every other call, from
+// this thread or another, and a commit or a change of the string mode between
+// them, see the cursor where those reads left it.
+TEST_F(CursorTest, NextReadsWithinABlockMoveTheCursorForEveryOtherCall) {
+  const OAHandle c = Items(root, 0);
+  ASSERT_EQ(OASetFetchBuffer(c, 100), 0);
+  std::vector<int32_t> order;
+  QStringList codes;
+  for (int32_t i = 0; i < OAGetCount(c); ++i) {
+    ASSERT_EQ(OAGoto(c, i), 0);
+    order.push_back(OAGetCurrentRecordID(c));
+    codes << Current(c);
+  }
+  ASSERT_EQ(order.size(), 6u);
+  ASSERT_EQ(OAGotoFirst(c), 0);
+  ASSERT_EQ(OAGotoPrevious(c), OA_BEFORE_FIRST);
+  OARecordValues record{};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(OAGetNextRecord(c, &record), 0);
+    EXPECT_EQ(record.recordId, order[size_t(i)]);
+    EXPECT_EQ(TextOf(record.values[0]), codes[i]);
+  }
+  EXPECT_EQ(OAGetCurrentRecordPos(c), 2);
+  EXPECT_EQ(OAGetCurrentRecordID(c), order[2]);
+  EXPECT_EQ(Current(c), codes[2]);
+  // Another thread reads the next one; this one goes on after it.
+  int32_t read = -1;
+  std::thread([&] {
+    OARecordValues r{};
+    if (OAGetNextRecord(c, &r) == 0) read = r.recordId;
+  }).join();
+  EXPECT_EQ(read, order[3]);
+  ASSERT_EQ(OAGetNextRecord(c, &record), 0);
+  EXPECT_EQ(record.recordId, order[4]);
+  ASSERT_EQ(OAGotoPrevious(c), 0);
+  EXPECT_EQ(OAGetCurrentRecordID(c), order[3]);
+  // A commit beside the cursor changes the next record's values.
+  const OAHandle other = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "other"), OAReleaseTransaction);
+  OAFieldEx renamed[] = {Named("code", StrValue("Renamed"))};
+  const OAHandle object = OAGetObject(other, order[4]);
+  ASSERT_EQ(OASetValues(object, renamed, 1), 0);
+  OAReleaseObject(object);
+  ASSERT_EQ(OACommit(other, ovapicfNormal, 0, nullptr, 0), 0);
+  ASSERT_EQ(OAGetNextRecord(c, &record), 0);
+  EXPECT_EQ(record.recordId, order[4]);
+  EXPECT_EQ(TextOf(record.values[0]), "Renamed");
+  // The string mode changes between two next reads.
+  OAUseWideStrings(1);
+  const bool next = OAGetNextRecord(c, &record) == 0;
+  const QString wide =
+      next ? QString::fromUtf16(static_cast<const char16_t*>(record.values[0].value.asString)) : QString();
+  OAUseWideStrings(0);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(record.recordId, order[5]);
+  EXPECT_EQ(wide, codes[5]);
+  EXPECT_EQ(OAGetNextRecord(c, &record), OA_OUT_OF_BOUNDS);
+  EXPECT_EQ(OAGetCurrentRecordPos(c), -1);
+}
+
+// Two threads reading one cursor of the root at the same time: each record
+// goes to one of them, once.
+TEST_F(CursorTest, TwoThreadsReadingOneCursorTogetherGetEachRecordOnce) {
+  const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "many"), OAReleaseTransaction);
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray code = "M" + QByteArray::number(i);
+    OAFieldEx values[] = {Named("code", StrValue(code.constData())), Named("onHandQty", DoubleValue(i))};
+    int32_t id = 0;
+    ASSERT_EQ(OACreateObject(load, "BOItem", values, 2, &id), 0);
+  }
+  ASSERT_EQ(OACommit(load, ovapicfNormal, 0, nullptr, 0), 0);
+  const OAHandle c = Items(root, 0);
+  ASSERT_EQ(OASetFetchBuffer(c, 500), 0);
+  const int32_t count = OAGetCount(c);
+  std::vector<int32_t> read[2];
+  const auto reader = [&](std::vector<int32_t>& ids) {
+    OARecordValues record{};
+    while (OAGetNextRecord(c, &record) == 0) ids.push_back(record.recordId);
+  };
+  std::thread first(reader, std::ref(read[0])), second(reader, std::ref(read[1]));
+  first.join();
+  second.join();
+  std::vector<int32_t> all = read[0];
+  all.insert(all.end(), read[1].begin(), read[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(int32_t(all.size()), count) << read[0].size() << " and " << read[1].size();
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a record read twice";
+}
+
 TEST_F(CursorTest, PlainTextPatternsMatchInTheStoreAsRegularExpressionsDo) {
   const char* const codes[] = {"Zulu", "Zulu\n", "Zulu\n\n", "lu", "Straße", "Ärger", "über", "ZULU", "a😀b", "😀"};
   const OAHandle load = Keep(OAStartTransaction(root, OA_TRN_READ_WRITE, "texts"), OAReleaseTransaction);

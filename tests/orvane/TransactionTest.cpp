@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <condition_variable>
 #include <mutex>
@@ -372,6 +373,118 @@ TEST_F(TransactionTest, TheStoreReadsAsBeforeAfterACheckOrARefusedCommit) {
   EXPECT_EQ(next->Commit(false, {}), 0);
   EXPECT_EQ(std::get<1>(stored()), "next");
   EXPECT_GT(std::get<0>(stored()), std::get<0>(before));
+}
+
+// Rows stored in runs of one statement: each row's values in its own
+// columns, however many rows and whatever is left after the runs; a row whose
+// id is taken stores none of them and leaves the class index as it was.
+TEST_F(TransactionTest, ManyNewRowsAreStoredWholeOrNotAtAll) {
+  using namespace orvane;
+  std::shared_ptr<Session> session;
+  ASSERT_EQ(EmbeddedServer::Instance().LogOn("plan01", "Orvane", "admin", "S3cret!", "", session), 0);
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  Storage& store = session->database->Store();
+  const ClassDef& item = *session->database->Meta()->Class(u"BOItem");
+  const int code = item.FieldIndex(item.Field(u"code")), qty = item.FieldIndex(item.Field(u"onHandQty"));
+  // Rows of codes "N<i>" and quantities i / 2 from the id first on; taken (when given) is the 21st one's id.
+  struct NewRow final : StoredRow {
+    int32_t id = -1;
+    QByteArray text;
+    double quantity = 0;
+    int code = -1, qty = -1;
+    int32_t Id() const override { return id; }
+    StoredValue Value(int field) const override {
+      if (field == code) return {StoredValue::Text, 0, 0, QByteArrayView(text)};
+      if (field == qty) return {StoredValue::Real, 0, quantity, {}};
+      return {};
+    }
+  };
+  std::vector<NewRow> made;
+  const auto rows = [&](int32_t first, size_t count, int32_t taken) {
+    made.assign(count, NewRow{});
+    std::vector<Storage::NewRow> out;
+    for (size_t i = 0; i < count; ++i) {
+      NewRow& row = made[i];
+      row.id = i == 20 && taken > 0 ? taken : first + int32_t(i);
+      row.text = "N" + QByteArray::number(qsizetype(i));
+      row.quantity = double(i) / 2;
+      row.code = code;
+      row.qty = qty;
+      out.push_back({&row, qint64(i % 3 + 1)});
+    }
+    return out;
+  };
+  const std::vector<int32_t> before = store.Extent(item);
+  const int32_t free = store.NextFreeId();
+
+  store.Begin();
+  EXPECT_THROW(store.InsertMany(item, rows(free, 70, before.front())), StorageError);
+  EXPECT_EQ(store.Extent(item), before);
+  EXPECT_EQ(store.ClassOf(free), nullptr);
+  EXPECT_EQ(store.NextFreeId(), free);
+  store.Rollback();
+
+  for (const size_t count : {size_t(1), size_t(64), size_t(140)}) {
+    const int32_t first = store.NextFreeId();
+    store.Begin();
+    store.InsertMany(item, rows(first, count, -1));
+    store.Commit();
+    const std::vector<Row> read = store.ReadMany(item, [&] {
+      std::vector<int32_t> ids(count);
+      for (size_t i = 0; i < count; ++i) ids[i] = first + int32_t(i);
+      return ids;
+    }());
+    ASSERT_EQ(read.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(read[i].values[size_t(code)].toString(), QStringLiteral("N%1").arg(i)) << count << " " << i;
+      EXPECT_EQ(read[i].values[size_t(qty)].toDouble(), double(i) / 2) << count << " " << i;
+      EXPECT_EQ(read[i].version, qint64(i % 3 + 1)) << count << " " << i;
+      EXPECT_EQ(store.Version(item, first + int32_t(i)), qint64(i % 3 + 1)) << count << " " << i;
+    }
+    EXPECT_EQ(store.NextFreeId(), first + int32_t(count));
+  }
+  EXPECT_EQ(store.Extent(item).size(), before.size() + 205);
+}
+
+// Each create finds the class and the fields its own names give, whatever
+// the creates before it named at the same places: other fields, the same
+// name in another class, other cases, a class's prefix, and a name buffer
+// the caller wrote anew.
+TEST_F(TransactionTest, EachWriteFindsTheFieldsItsOwnNamesGive) {
+  const OAHandle trn = Start(root);
+  char name[16] = "code";
+  struct Case {
+    const char* cls;
+    std::vector<OAFieldEx> values;
+    const char* field;  // read back: its text, then the quantity
+    const char *text, *quantity;
+  };
+  std::vector<Case> cases = {
+      {"BOItem", {Str("code", "A"), Real("onHandQty", 1)}, "code", "A", "1"},
+      {"BOItem", {Real("onHandQty", 2), Str("code", "B")}, "code", "B", "2"},
+      {"BOSite", {Str("code", "S")}, "code", "S", nullptr},
+      {"boitem", {Str("CODE", "C"), Real("onhandqty", 3)}, "code", "C", "3"},
+      {"BOItem", {Str("[BOItem].code", "D")}, "code", "D", "0"},
+      {"BOItem", {Str(name, "E")}, "code", "E", "0"},
+      {"BOItem", {Str(name, "F")}, "description", "F", "0"},
+      {"BOSite", {Str("code", "T")}, "code", "T", nullptr},
+      {"BOItem", {Str("code", "G"), Real("onHandQty", 4)}, "code", "G", "4"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (i == 6) std::strcpy(name, "description");  // the same buffer, another name
+    int32_t id = -1;
+    ASSERT_EQ(Create(trn, c.cls, c.values, &id), 0) << i;
+    EXPECT_EQ(Get(trn, id, c.field), c.text) << i;
+    if (c.quantity) EXPECT_EQ(Get(trn, id, "onHandQty"), c.quantity) << i;
+    if (i == 6) EXPECT_EQ(Get(trn, id, "code"), "null") << i;
+  }
+  EXPECT_EQ(Create(trn, "BOItem", {Str("codex", "X")}), OA_UNDEFINED);
+  EXPECT_EQ(Create(trn, "BOItem", {Str("cod", "X")}), OA_UNDEFINED);
+  EXPECT_EQ(Create(trn, "BOItems", {Str("code", "X")}), OA_UNDEFINED);
+  int32_t id = -1;
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "H")}, &id), 0);
+  EXPECT_EQ(Get(trn, id, "code"), "H");
 }
 
 TEST_F(TransactionTest, AFailedCommitWithoutRestartDropsTheChanges) {
