@@ -920,7 +920,7 @@ int32_t ReadWriteTransaction::DestroyWithReferrers(const std::vector<int32_t>& i
     for (int32_t id : wave)
       if (going.insert(id).second)
         if (auto row = Read(id)) {
-          if (!m_session->MayWrite(*row->cls)) {
+          if (!m_session->MayWrite(*row->cls, nullptr, int(Operation::Del))) {
             AddError(OA_ACCESS_DENIED, 1, row->id, row->cls->id);
             return OA_ACCESS_DENIED;
           }
@@ -961,7 +961,7 @@ int32_t ReadWriteTransaction::DestroyGathered(const std::vector<int32_t>& ids, i
   std::set<const ClassDef*> allowed;
   for (const Row& row : rows)
     if (!allowed.count(row.cls)) {
-      if (!m_session->MayWrite(*row.cls)) {
+      if (!m_session->MayWrite(*row.cls, nullptr, int(Operation::Del))) {
         AddError(OA_ACCESS_DENIED, 1, row.id, row.cls->id);
         return OA_ACCESS_DENIED;
       }

@@ -45,7 +45,9 @@ TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) :
   DetailPanel->SetBevelOuter(bvNone);
   AppletPageControl = MakeControl<TPageControl>(this, DetailPanel, QStringLiteral("AppletPageControl"));
   AppletPageControl->SetAlign(alClient);
-  auto sheet = [this](const char* name) { return AddUntabbedPage(this, AppletPageControl, name); };
+  auto sheet = [this](const char* name) {
+    return applet_parts::MakeTabSheet(this, AppletPageControl, name, nullptr, false);
+  };
   auto host = [this](TTabSheet* page, const char* name) {
     TOVAppletHostPanel* panel = AddDetailHost(this, page, name);
     panel->SetCaption(QString());
@@ -60,8 +62,8 @@ TOVSiteFormWithPicker::TOVSiteFormWithPicker(const TOVContainedFormArgs& args) :
   SiteHostPanel = host(SiteTabSheet, "SiteHostPanel");
   WarehouseHostPanel = host(WarehouseTabSheet, "WarehouseHostPanel");
   AppletPageControl->SetActivePage(EmptyTabSheet);
-  SiteFormWithPickerIniOut = AddSelectorWidthStore(this, QStringLiteral("SiteFormWithPickerIniOut"),
-                                                   QStringLiteral("PickerAppletTool;Width;230;;;0;0"));
+  SiteFormWithPickerIniOut =
+      applet_parts::MakeIniOut(this, "SiteFormWithPickerIniOut", {"PickerAppletTool;Width;230;;;0;0"});
 }
 
 TOVSiteFormWithPicker::~TOVSiteFormWithPicker() {

@@ -1,5 +1,6 @@
 #include "plugins/supplymanagement/OVCalendarForm_FRM.h"
 
+#include "plugins/common/OVAppletParts_UNT.h"
 #include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include <cmath>
 
@@ -88,6 +89,7 @@ bool CalendarTableEditing(TDataSet* dataSet) { return dataSet->State() == dsEdit
 }  // namespace calendar_form
 
 using namespace calendar_form;
+using applet_parts::MakeTabSheet;
 
 // Busy from construction to destruction.
 class TOVCalendarForm::TBusy {
@@ -117,9 +119,9 @@ TOVCalendarForm::TOVCalendarForm(const TOVContainedFormArgs& args) : TOVDataAppl
   NoDataLbl->SetCaption(QStringLiteral("No data can be displayed for this selection."));
   CalendarPgCntrl = MakeControl<TPageControl>(this, CalendarToolPnl, QStringLiteral("CalendarPgCntrl"));
   CalendarPgCntrl->SetAlign(alClient);
-  DescriptionTabSheet = AddNamedPage(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
-  ResourcesTabSheet = AddNamedPage(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
-  WhereUsedTabSheet = AddNamedPage(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
+  DescriptionTabSheet = MakeTabSheet(this, CalendarPgCntrl, "DescriptionTabSheet", "Calendar Description");
+  ResourcesTabSheet = MakeTabSheet(this, CalendarPgCntrl, "ResourcesTabSheet", "Resources");
+  WhereUsedTabSheet = MakeTabSheet(this, CalendarPgCntrl, "WhereUsedTabSheet", "Where-used");
   CalendarPgCntrl->SetActivePage(DescriptionTabSheet);
   CalendarPgCntrl->SetVisible(false);
   CreateDescriptionPage();

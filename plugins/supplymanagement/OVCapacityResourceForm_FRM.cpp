@@ -31,6 +31,7 @@
 #include "plugins/supplymanagement/OVAddCapacityProfileModalForm_FRM.h"
 #include "plugins/supplymanagement/OVCapacityResourceDatamodule_DM.h"
 #include "plugins/supplymanagement/OVModalResourceGroupPicker_FRM.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 #include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
@@ -107,6 +108,7 @@ int32_t FirstValue(IOVMasterData* master, const QString& key) {
 }  // namespace capacity_resource_form
 
 namespace crf = capacity_resource_form;
+using applet_parts::MakeTabSheet;
 
 class TOVCapacityResourceForm::TTraceScope {
  public:
@@ -160,11 +162,11 @@ TOVCapacityResourceForm::TOVCapacityResourceForm(const TOVContainedFormArgs& arg
 
   CapResourcePageControl = MakeControl<TPageControl>(this, this, QStringLiteral("CapResourcePageControl"));
   CapResourcePageControl->SetAlign(alClient);
-  DescriptionTabSheet = AddNamedPage(this, CapResourcePageControl, "DescriptionTabSheet", "Description");
-  CapacityTabSheet = AddNamedPage(this, CapResourcePageControl, "CapacityTabSheet", "Capacity");
-  CapacityProfileTabSheet = AddNamedPage(this, CapResourcePageControl, "CapacityProfileTabSheet", "Capacity Profiles");
-  ItemStorageTabSheet = AddNamedPage(this, CapResourcePageControl, "ItemStorageTabSheet", "Item Storage");
-  UDFTabSheet = AddNamedPage(this, CapResourcePageControl, "UDFTabSheet", "User-defined Fields");
+  DescriptionTabSheet = MakeTabSheet(this, CapResourcePageControl, "DescriptionTabSheet", "Description");
+  CapacityTabSheet = MakeTabSheet(this, CapResourcePageControl, "CapacityTabSheet", "Capacity");
+  CapacityProfileTabSheet = MakeTabSheet(this, CapResourcePageControl, "CapacityProfileTabSheet", "Capacity Profiles");
+  ItemStorageTabSheet = MakeTabSheet(this, CapResourcePageControl, "ItemStorageTabSheet", "Item Storage");
+  UDFTabSheet = MakeTabSheet(this, CapResourcePageControl, "UDFTabSheet", "User-defined Fields");
   for (TTabSheet* sheet : {DescriptionTabSheet, CapacityTabSheet, CapacityProfileTabSheet, ItemStorageTabSheet, UDFTabSheet})
     sheet->SetPopupMenu(NavigationPopupMenu);
   CapResourcePageControl->SetActivePage(DescriptionTabSheet);
@@ -262,8 +264,8 @@ void TOVCapacityResourceForm::CreateDescriptionPage() {
                              "transportModeP.code", true);
   DescriptionPageControl = MakeControl<TPageControl>(this, p, QStringLiteral("DescriptionPageControl"), 0, top, 420, 90);
   DescriptionPageControl->TabBar()->hide();
-  StorageTabSheet = AddNamedPage(this, DescriptionPageControl, "StorageTabSheet", "Storage");
-  TransportTabSheet = AddNamedPage(this, DescriptionPageControl, "TransportTabSheet", "Transportation");
+  StorageTabSheet = MakeTabSheet(this, DescriptionPageControl, "StorageTabSheet", "Storage");
+  TransportTabSheet = MakeTabSheet(this, DescriptionPageControl, "TransportTabSheet", "Transportation");
   top = 4;
   WarehouseLabel = label("WarehouseLabel", "Warehouse:", StorageTabSheet);
   WarehouseDBEdit = MakeControl<TOVDBEdit>(this, StorageTabSheet, QStringLiteral("WarehouseDBEdit"), 165, top, 220, 21);
@@ -333,8 +335,8 @@ void TOVCapacityResourceForm::CreateCapacityPage() {
   CapacityPageControl = MakeControl<TPageControl>(this, scroll, QStringLiteral("CapacityPageControl"));
   CapacityPageControl->SetAlign(alClient);
   CapacityPageControl->TabBar()->hide();
-  HasCapacityTabSheet = AddNamedPage(this, CapacityPageControl, "HasCapacityTabSheet", "");
-  NoCapacityTabSheet = AddNamedPage(this, CapacityPageControl, "NoCapacityTabSheet", "");
+  HasCapacityTabSheet = MakeTabSheet(this, CapacityPageControl, "HasCapacityTabSheet", "");
+  NoCapacityTabSheet = MakeTabSheet(this, CapacityPageControl, "NoCapacityTabSheet", "");
   CapacityRadioGroup = MakeControl<TOVRadioGroup>(this, HasCapacityTabSheet, QStringLiteral("CapacityRadioGroup"), 4, 4, 180, 60);
   CapacityRadioGroup->SetCaption(QString());
   CapacityRadioGroup->Items().Add(QStringLiteral("No Capacity Defined"));

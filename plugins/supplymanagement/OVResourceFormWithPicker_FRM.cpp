@@ -78,7 +78,9 @@ TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs&
   DetailLayoutPanel->SetCaption(QString());
   AppletPageControl = MakeControl<TPageControl>(this, DetailLayoutPanel, QStringLiteral("AppletPageControl"));
   AppletPageControl->SetAlign(alClient);
-  auto sheet = [this](const char* name) { return AddUntabbedPage(this, AppletPageControl, name); };
+  auto sheet = [this](const char* name) {
+    return applet_parts::MakeTabSheet(this, AppletPageControl, name, nullptr, false);
+  };
   auto host = [this](TTabSheet* page, const char* name) { return AddDetailHost(this, page, name); };
   EmptyTabSheet = sheet("EmptyTabSheet");
   ProdRscTabSheet = sheet("ProdRscTabSheet");
@@ -92,7 +94,7 @@ TOVResourceFormWithPicker::TOVResourceFormWithPicker(const TOVContainedFormArgs&
 
   SetConstraintTypeService = MakeComponent<TOVDBService>(*this, QStringLiteral("SetConstraintTypeService"));
   SetConstraintTypeService->SetServiceName(QStringLiteral("BR: Set all constraint"));
-  IniOut = AddSelectorWidthStore(this, QStringLiteral("IniOut"), QStringLiteral("PickerAppletTool;Width;;;;0;0"));
+  IniOut = applet_parts::MakeIniOut(this, "IniOut", {"PickerAppletTool;Width;;;;0;0"});
 }
 
 TOVResourceFormWithPicker::~TOVResourceFormWithPicker() {

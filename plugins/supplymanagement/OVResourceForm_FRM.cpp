@@ -37,6 +37,7 @@
 #include "plugins/supplymanagement/OVNbUnitMarkerEditionDialog_FRM.h"
 #include "controls/OVModalButtonBar_CMP.h"
 #include "plugins/supplymanagement/OVPeriodEditionDialog_FRM.h"
+#include "plugins/common/OVAppletParts_UNT.h"
 #include "plugins/supplymanagement/OVSupplyForms_UNT.h"
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
@@ -87,6 +88,7 @@ bool Editing(TDataSet* dataSet) { return dataSet->State() == dsEdit || dataSet->
 }  // namespace resource_form
 
 using namespace resource_form;
+using applet_parts::MakeTabSheet;
 
 class TOVResourceForm::TTraceScope {
  public:
@@ -125,11 +127,11 @@ TOVResourceForm::TOVResourceForm(const TOVContainedFormArgs& args) : TOVDataAppl
 
   ResourcePageControl = MakeControl<TPageControl>(this, this, QStringLiteral("ResourcePageControl"));
   ResourcePageControl->SetAlign(alClient);
-  DescriptionTabSheet = AddNamedPage(this, ResourcePageControl, "DescriptionTabSheet", "Description");
-  GraphCalendarTabSheet = AddNamedPage(this, ResourcePageControl, "GraphCalendarTabSheet", "Calendar");
-  SetupTabSheet = AddNamedPage(this, ResourcePageControl, "SetupTabSheet", "Setup");
-  OperationTabSheet = AddNamedPage(this, ResourcePageControl, "OperationTabSheet", "Operations");
-  UDFTabSheet = AddNamedPage(this, ResourcePageControl, "UDFTabSheet", "User-defined Fields");
+  DescriptionTabSheet = MakeTabSheet(this, ResourcePageControl, "DescriptionTabSheet", "Description");
+  GraphCalendarTabSheet = MakeTabSheet(this, ResourcePageControl, "GraphCalendarTabSheet", "Calendar");
+  SetupTabSheet = MakeTabSheet(this, ResourcePageControl, "SetupTabSheet", "Setup");
+  OperationTabSheet = MakeTabSheet(this, ResourcePageControl, "OperationTabSheet", "Operations");
+  UDFTabSheet = MakeTabSheet(this, ResourcePageControl, "UDFTabSheet", "User-defined Fields");
   for (TTabSheet* sheet : {DescriptionTabSheet, GraphCalendarTabSheet, SetupTabSheet, OperationTabSheet, UDFTabSheet})
     sheet->SetPopupMenu(NavigationPopupMenu);
   ResourcePageControl->SetActivePage(DescriptionTabSheet);
@@ -355,10 +357,10 @@ void TOVResourceForm::CreateSetupPage() {
   ResetSpeedButton->OnClick = [this](TObject*) { ResetSpeedButtonClick(); };
 
   SetupPageControl = MakeControl<TPageControl>(this, p, QStringLiteral("SetupPageControl"), 8, 154, 608, 260);
-  MatrixTabSheet = AddNamedPage(this, SetupPageControl, "MatrixTabSheet", "Setup Matrix");
-  DefaultDurTabSheet = AddNamedPage(this, SetupPageControl, "DefaultDurTabSheet", "Default Setup Duration");
-  ValueTransitionTabSheet = AddNamedPage(this, SetupPageControl, "ValueTransitionTabSheet", "Setup Transitions");
-  TabSheetCurrent = AddNamedPage(this, SetupPageControl, "TabSheetCurrent", "Current Setup Values");
+  MatrixTabSheet = MakeTabSheet(this, SetupPageControl, "MatrixTabSheet", "Setup Matrix");
+  DefaultDurTabSheet = MakeTabSheet(this, SetupPageControl, "DefaultDurTabSheet", "Default Setup Duration");
+  ValueTransitionTabSheet = MakeTabSheet(this, SetupPageControl, "ValueTransitionTabSheet", "Setup Transitions");
+  TabSheetCurrent = MakeTabSheet(this, SetupPageControl, "TabSheetCurrent", "Current Setup Values");
 
   ToLabel = MakeControl<TLabel>(this, MatrixTabSheet, QStringLiteral("ToLabel"), 60, 2, 40, 13);
   ToLabel->SetCaption(QStringLiteral("TO"));

@@ -4,16 +4,7 @@
 #include "foundation/OVResMsgsUtils_UNT.h"
 #include "framework/OVContainerForm_FRM.h"
 #include "platform/com/Variant.h"
-#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/SysUtils.h"
-
-TTabSheet* AddNamedPage(TComponent* owner, TPageControl* control, const char* name, const char* caption) {
-  auto* sheet = new TTabSheet(owner);
-  sheet->SetName(QString::fromLatin1(name));
-  sheet->SetPageControl(control);
-  sheet->SetCaption(QString::fromLatin1(caption));
-  return sheet;
-}
 
 void ShowPeriodLimits(TOVContainerForm& form, int32_t messageId) {
   const OleVariant limits = VarArrayOf({OleVariant(DateToStr(EncodeDate(1970, 1, 2))),

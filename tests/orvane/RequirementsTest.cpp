@@ -754,4 +754,62 @@ TEST_F(RequirementsTest, TheRunSizesOrdersByTheItemsAndTheProcessesOrderSizing) 
   }
 }
 
+// The old planned orders are dropped under the right to remove them, not
+// the right to change them: a planner who may change purchase orders but not
+// remove them has the run refused (1040 on the class, 2081) and the old order
+// of B stays; one who may remove them but not change them gets the full run
+// (the new orders are made with their supply transactions, not changed after).
+TEST_F(RequirementsTest, OldOrdersGoUnderTheRightToRemoveThem) {
+  struct Case {
+    const char* name;
+    int32_t deniedOperation;  // the SYSOper row the second privilege denies
+    bool refused;
+  };
+  const Case cases[] = {{"reqdel", 933, true}, {"reqset", 931, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray plan = MrpPlan();
+    plan += R"(SYSClass id=901 name="SYSOper" clsGroup=663
+SYSClass id=902 name="SYSUser" clsGroup=663
+SYSClass id=903 name="SYSClass" clsGroup=663
+SYSClass id=904 name="BOPurchaseOrder" clsGroup=663
+SYSOper id=930 name="Get" clsGroup=660
+SYSOper id=931 name="Set" clsGroup=660
+SYSOper id=932 name="Add" clsGroup=660
+SYSOper id=933 name="Del" clsGroup=660
+SYSOperArg id=940 name="Operation" operP=930 classP=901
+SYSOperArg id=941 name="User" operP=930 classP=902
+SYSOperArg id=942 name="Class" operP=930 classP=903
+SYSPrivilege id=950 name="The planner does all" allow=true ownerP=1
+SYSPrivArg id=960 privP=950 operArgP=941 domainP=2
+SYSPrivilege id=951 name="But not this to purchase orders" allow=false ownerP=1
+SYSPrivArg id=962 privP=951 operArgP=941 domainP=2
+SYSPrivArg id=963 privP=951 operArgP=942 domainP=904
+)";
+    plan += "SYSPrivArg id=961 privP=951 operArgP=940 domainP=" + QByteArray::number(c.deniedOperation) + "\n";
+    Make(plan, c.name);
+    const OAHandle planner = LogOn("planner", "p", c.name);
+    ASSERT_NE(planner, OA_NULL_HANDLE);
+    trn = Keep(OAStartTransaction(OAGetRootTrn(planner), OA_TRN_READ_WRITE, "rights"), OAReleaseTransaction);
+    const Run run = Engine({"-1"}, 1, 0);
+    EXPECT_EQ(run.status, OA_SERVICE_COMPLETED);
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(trn, &count);
+    std::vector<std::pair<int32_t, std::string>> got;
+    for (int32_t i = 0; i < count; ++i) {
+      const OAString cls = errors[i].classId > 0 ? OAGetClassName(planner, errors[i].classId) : nullptr;
+      got.emplace_back(errors[i].code, cls ? static_cast<const char*>(cls) : "");
+    }
+    if (c.refused) {
+      EXPECT_EQ(got, (std::vector<std::pair<int32_t, std::string>>{{OA_ACCESS_DENIED, "BOPurchaseOrder"},
+                                                                    {OA_SERVICE_FAILED, ""}}));
+      const std::vector<Order> orders = Orders();
+      EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const Order& o) { return o.item == kItemB && o.quantity == 99; }));
+    } else {
+      EXPECT_TRUE(got.empty()) << got.size() << " errors, the first " << (got.empty() ? 0 : got[0].first);
+      EXPECT_EQ(Orders(), kFullRun);
+    }
+  }
+}
+
 }  // namespace requirements_test

@@ -90,6 +90,9 @@ TEST_F(ResourceDetailTest, TheFivePagesShowTheResourceAsTheLibraryReadsIt) {
     TOVResourceForm* detail = OpenDetail();
     ASSERT_TRUE(detail);
     EXPECT_TRUE(AllPagesEnabled(detail, false));
+    QStringList captions;
+    for (TTabSheet* page : Pages(detail)) captions << page->Caption();
+    EXPECT_EQ(captions, QStringList({"Description", "Calendar", "Setup", "Operations", "User-defined Fields"}));
     const int32_t resource = Resource(constraintType);
     ASSERT_NE(resource, COVAPIInvalidRecordID);
     ShowResource(detail, resource);

@@ -35,6 +35,8 @@ TEST_F(ResourcesTest, EachSelectionShowsItsPage) {
   EXPECT_EQ(r->HelpContext, 6010);
   EXPECT_EQ(r->AppletPageControl->ActivePage(), r->EmptyTabSheet);
   EXPECT_EQ(r->NoDisplayLabel->Caption(), QStringLiteral("No data can be displayed for this selection."));
+  for (TTabSheet* page : {r->EmptyTabSheet, r->ProdRscTabSheet, r->ResourceGroupTabSheet, r->CapRscTabSheet})
+    EXPECT_FALSE(page->TabVisible()) << page->Name().toStdString();
   const int32_t production = Ids("BOProductionResource").value(0), storage = Ids("BOStorageResource").value(0),
                 transport = Ids("BOTransportResource").value(0), group = Ids("BOResourceGroup").value(0),
                 site = Ids("BOSite").value(0);

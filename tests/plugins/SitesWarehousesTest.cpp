@@ -34,6 +34,8 @@ TEST_F(SitesWarehousesTest, AMissingEmbeddedVerbIsReportedOnceAndThePageFollowsT
   EXPECT_FALSE(form->SiteDetail);
   EXPECT_EQ(form->AppletPageControl->ActivePage(), form->EmptyTabSheet);
   EXPECT_EQ(form->PickerAppletTool->Width(), 230);  // the stored width's default
+  for (TTabSheet* page : {form->EmptyTabSheet, form->SiteGroupTabSheet, form->SiteTabSheet, form->WarehouseTabSheet})
+    EXPECT_FALSE(page->TabVisible()) << page->Name().toStdString();
 
   // The picker's own stable notification (half a second after it filled) lands
   // before the selections below, or it would replay over one of them.
