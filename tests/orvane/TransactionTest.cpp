@@ -13,6 +13,7 @@
 #include "orvane/server/Server.h"
 #include "orvane/server/Storage.h"
 #include "orvane/server/Transaction.h"
+#include "orvane/server/planning/PlanView.h"
 #include "tests/orvane/OrvaneFixture.h"
 
 namespace {
@@ -1160,3 +1161,23 @@ TEST_F(TransactionTest, AWriteIsCheckedAgainstTheVersionTheWriterRead) {
   EXPECT_EQ(OACommit(b, ovapicfWithRestart, 0, nullptr, 0), 0);
   EXPECT_EQ(Get(root, 21, "description"), "B's");
 }
+
+// Two ids reserved for a pair of objects count as objects of their classes
+// only while the pair is checked: after a pair that failed (here a field the
+// class does not have), a reference to either is refused.
+TEST_F(TransactionTest, IdsReservedForAPairThatFailedAreNoTargetsAfterwards) {
+  using namespace orvane;
+  std::shared_ptr<Session> session;
+  ASSERT_EQ(EmbeddedServer::Instance().LogOn("plan01", "Orvane", "admin", "S3cret!", "", session), 0);
+  std::lock_guard lock(EmbeddedServer::Instance().Mutex());
+  auto rootTrn = std::make_shared<RootTransaction>(session->database, QStringLiteral("Root"));
+  ReadWriteTransaction work(rootTrn, session, "work", 0, false);
+  planning::PlanView view(work);
+  const int32_t order = view.ReserveId();
+  const int32_t supply = view.ReserveId();
+  EXPECT_ANY_THROW(view.CreateLinked("BOPurchaseOrder", order, {{"code", "P1"}, {"supplyingTransactionP", supply}},
+                                     "BOSupplyTransaction", supply, {{"noSuchField", 1}}));
+  EXPECT_THROW(view.Create("BOSupplyTransaction", {{"orderP", order}}), planning::WriteRefused);
+  EXPECT_THROW(view.Create("BOPurchaseOrder", {{"supplyingTransactionP", supply}}), planning::WriteRefused);
+}
+

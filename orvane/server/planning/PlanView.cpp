@@ -247,6 +247,11 @@ void PlanView::CreateLinked(const char* firstClass, int32_t firstId, Values firs
   if (PlainClass(a) || PlainClass(b)) throw std::logic_error("linked creates take classes the view checks");
   if (w.ReadOnly()) throw WriteRefused(OA_READ_ONLY_GRANTED, QStringLiteral("a %1 cannot be created").arg(a.name));
   m_promised = {{firstId, &a}, {secondId, &b}};
+  // Forgotten however the checks end, a throw included.
+  struct Forget {
+    decltype(m_promised)& promised;
+    ~Forget() { promised.clear(); }
+  } forget{m_promised};
   const std::vector<std::pair<const FieldDef*, QVariant>> firstFields = Fields(a, first, &m_adds);
   int32_t status = CreateChecks(w, a, firstFields, m_adds);
   const ClassDef* refused = &a;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "orvane/server/Storage.h"
+#include "orvaneapi_export.h"
 
 namespace orvane {
 class Transaction;
@@ -28,7 +29,7 @@ namespace orvane::planning {
 constexpr qint64 kDay = 86400;
 
 // A write the transaction refused: its status, and what was written.
-class WriteRefused : public std::runtime_error {
+class ORVANEAPI_EXPORT WriteRefused : public std::runtime_error {
  public:
   WriteRefused(int32_t status, const QString& what)
       : std::runtime_error(what.toStdString()), status(status) {}
@@ -37,7 +38,7 @@ class WriteRefused : public std::runtime_error {
 
 using Values = std::initializer_list<std::pair<const char*, QVariant>>;
 
-class PlanView {
+class ORVANEAPI_EXPORT PlanView {
  public:
   explicit PlanView(Transaction& transaction);
 
