@@ -377,7 +377,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   void RecordLogon(Session& session);
   // Checks the user's password as a logon does, with its statuses, and makes
   // no session: a logon with the same password that comes while the check
-  // runs waits for it, and one after it finds the password known.
+  // runs waits for it, and one after it finds the password known. An empty
+  // schemaName takes the database's own.
   int32_t CheckPassword(const QString& database, const QString& schemaName, const QString& userName,
                         const QString& password);
   // The slow password checks made since the process started (for tests).
@@ -401,7 +402,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // The database file with its schema, not yet among the open ones: its
   // scenarios not read, its domains not added; the one a running password
   // check opened, if any. None without such a file.
-  std::shared_ptr<Database> OpenStoredDatabase(const QString& name);
+  // opened: as OpenStoredSqliteStorage's, when the file is opened here.
+  std::shared_ptr<Database> OpenStoredDatabase(const QString& name, const StoredFileOpened& opened = {});
   // A logon's checks up to its password's, under the lock: 0 with the user's
   // id and stored hash, or the logon's status.
   int32_t CheckLogOnPassword(const QString& databaseName, const QString& schemaName, const QString& userName,
