@@ -463,7 +463,22 @@ void Session::ReadPrivileges() {
   // A user whose administrator flag was taken loses its rights at once, not at its next logon.
   isAdmin = IsAdministrator(*database, userId);
   if (isAdmin) return;
-  if (const auto model = Privileges::Read(*database)) privileges = model->RightsOf(userId);
+  privileges = database->PrivilegesOf(userId);
+}
+
+std::shared_ptr<const AccessRights> Database::PrivilegesOf(int32_t userId) {
+  // The read before this one saw other writers' commits, as a read of the privileges would.
+  Storage& store = Store();
+  if (m_privilegesAt != store.Changes()) {
+    m_rightsOf.clear();
+    std::optional<Privileges> model = Privileges::Read(*this);
+    m_privileges = model ? std::make_shared<const Privileges>(std::move(*model)) : nullptr;
+    m_privilegesAt = store.Changes();
+  }
+  if (!m_privileges) return nullptr;
+  std::shared_ptr<const AccessRights>& rights = m_rightsOf[userId];
+  if (!rights) rights = m_privileges->RightsOf(userId);
+  return rights;
 }
 
 // The server's lock -------------------------------------------------------------
@@ -970,7 +985,10 @@ int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString
         // The database opens for the logon to come (its scenarios and
         // domains need no password) while the slow check runs beside.
         try {
-          OpenDatabase(databaseName);
+          // The user's privileges too: the logon finds them read.
+          if (const auto opened = OpenDatabase(databaseName))
+            if (const auto user = FindUser(*opened, userName); user && !IsAdministrator(*opened, user->first))
+              opened->PrivilegesOf(user->first);
         } catch (const StorageError&) {
           // the check's logon opens it again and says why
         }

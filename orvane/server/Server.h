@@ -30,6 +30,7 @@ namespace orvane {
 
 class AccessRights;
 class Locks;
+class Privileges;
 class Scenarios;
 class Schema;
 struct ChangeSet;
@@ -112,6 +113,9 @@ class ORVANEAPI_EXPORT Database {
     if (m_forgottenCommits.size() >= 4096) m_forgottenCommits.pop_front();
     m_forgottenCommits.push_back(id);
   }
+  // What the stored privileges allow the user (null when the database has
+  // none): read once for the store's state, again once the store changed.
+  std::shared_ptr<const AccessRights> PrivilegesOf(int32_t userId);
 
  private:
   QString m_name;
@@ -122,6 +126,9 @@ class ORVANEAPI_EXPORT Database {
   std::vector<std::weak_ptr<Session>> m_sessions;
   std::shared_ptr<orvane::Scenarios> m_scenarios;
   std::shared_ptr<orvane::Locks> m_locks;
+  std::shared_ptr<const Privileges> m_privileges;
+  std::optional<uint64_t> m_privilegesAt;  // the store's Changes() when they were read
+  std::map<int32_t, std::shared_ptr<const AccessRights>> m_rightsOf;
 };
 
 // A logged-on user on a database.
