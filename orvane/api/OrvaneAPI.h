@@ -246,7 +246,8 @@ ORVANEAPI_EXPORT int32_t OACheckPassword(OAHandle server, OAString user, OAStrin
    that makes the next slow check of a password on the embedded server, so that
    its memory (64 MiB) is mapped in that process rather than beside the
    program's other threads. Call it while the program has one thread. 0, or
-   OA_UNDEFINED when none was made (the check then runs in the program). */
+   OA_UNDEFINED when none was made (the check then runs in the program). The
+   next OACheckPassword on the embedded server ends it, whether it was used or not. */
 ORVANEAPI_EXPORT int32_t OAStartPasswordCheckProcess(void);
 ORVANEAPI_EXPORT int32_t OASessionSetUserData(OAHandle session, void* userData);
 ORVANEAPI_EXPORT int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode);

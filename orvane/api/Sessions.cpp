@@ -226,8 +226,11 @@ int32_t OACheckPassword(OAHandle server, OAString user, OAString password, OAStr
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* m = meta == OA_NULL_HANDLE ? nullptr : Find<MetaHandle>(meta);
     if (!Find<ServerHandle>(server) || (meta != OA_NULL_HANDLE && !m)) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CheckPassword(In(dbName), m ? m->schema->Name() : QString(), In(user),
-                                                    In(password));
+    const int32_t status = EmbeddedServer::Instance().CheckPassword(In(dbName), m ? m->schema->Name() : QString(),
+                                                                    In(user), In(password));
+    // The process forked for this check is not kept for another.
+    EndPasswordProcess();
+    return status;
   });
 }
 

@@ -140,6 +140,16 @@ std::optional<bool> VerifyInPasswordProcess(const QByteArray& storedHash, const 
   return verified;
 }
 
+void EndPasswordProcess() {
+  Waiting process;
+  {
+    std::lock_guard lock(g_mutex);
+    process = g_waiting;
+    g_waiting = {};
+  }
+  if (process.pid > 0) End(process);
+}
+
 uint64_t PasswordProcessChecks() { return g_checks; }
 
 }  // namespace orvane

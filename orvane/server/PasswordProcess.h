@@ -19,6 +19,9 @@ ORVANEAPI_EXPORT bool StartPasswordProcess();
 // ends with it; none when no process waits or it gave no answer (the caller
 // then checks in its own process).
 std::optional<bool> VerifyInPasswordProcess(const QByteArray& storedHash, const QByteArray& password);
+// Ends a process that still waits (none when none does): a call that made no
+// slow check leaves no process behind.
+ORVANEAPI_EXPORT void EndPasswordProcess();
 // The checks the forked processes answered (tests).
 ORVANEAPI_EXPORT uint64_t PasswordProcessChecks();
 

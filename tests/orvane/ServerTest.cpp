@@ -375,6 +375,13 @@ TEST_F(ServerTest, TheForkedProcessMakesTheNextSlowCheckOnceWithTheSameAnswer) {
   const uint64_t slowBefore = embedded.SlowPasswordChecks();
   EXPECT_NE(LogOn("admin", "S3cret!"), OA_NULL_HANDLE);
   EXPECT_EQ(embedded.SlowPasswordChecks(), slowBefore);
+  // A check that makes no slow check ends the process all the same.
+  ASSERT_TRUE(orvane::StartPasswordProcess());
+  const uint64_t before = orvane::PasswordProcessChecks();
+  EXPECT_EQ(OACheckPassword(Connect(), "nobody", "S3cret!", "plan01", OA_NULL_HANDLE), OA_USER_NOT_FOUND);
+  EXPECT_EQ(orvane::PasswordProcessChecks(), before);
+  EXPECT_TRUE(orvane::StartPasswordProcess()) << "none waits any more";
+  orvane::EndPasswordProcess();
 }
 
 // A stored file that is no database, or one made for a schema the server does
