@@ -126,10 +126,11 @@ void TOVOSBrowserForm::PrepareLogon() {
 std::jthread TOVOSBrowserForm::StartPasswordCheck(const TOVServerSettings& server, TOVAutoLogon logon) {
   return std::jthread([server, logon = std::move(logon)]() mutable {
     const auto text = [](const QString& value) -> OAString { return value.utf16(); };
+    // No schema is looked up first: the embedded server's slow check starts
+    // on the stored hash while it reads the database's own schema. The
+    // logon checks the schema.
     const OAHandle handle = OAConnectServer(text(logon.host), text(server.serverName));
-    const OAHandle meta = handle ? OASearchMeta(handle, text(server.schemaName), text(server.schemaVersion)) : 0;
-    if (meta) OACheckPassword(handle, text(logon.user), text(logon.password), text(logon.database), meta);
-    if (meta) OAReleaseMeta(meta);
+    if (handle) OACheckPassword(handle, text(logon.user), text(logon.password), text(logon.database), OA_NULL_HANDLE);
     if (handle) OADisconnectServer(handle);
     logon.password.fill(QChar(0));
   });
@@ -162,6 +163,10 @@ TOVEarlyPasswordCheck::TOVEarlyPasswordCheck(const QStringList& arguments) {
   m_server = ReadServerSettings();
   m_logon = *logon;
   logon->password.fill(QChar(0));
+  // Argon2id's memory is mapped in a process of its own, forked while this
+  // one has a single thread: the window's thread, which maps libraries and
+  // memory meanwhile, would wait while the check's pages are faulted in.
+  OAStartPasswordCheckProcess();
   // Qt takes the first thread that asks for its thread data as the main
   // thread: this one, before the check's, which may ask before the
   // application exists.

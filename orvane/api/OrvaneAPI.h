@@ -237,9 +237,18 @@ ORVANEAPI_EXPORT OAHandle OACreateSession(OAHandle server, OAString user, OAStri
 ORVANEAPI_EXPORT int32_t OAGetLastSessionError(void);
 /* Checks a user's password as OACreateSession does and answers its status
    (0, 2089, 2090, ...) without making a session; a session made with the
-   same password while the check runs waits for it instead of checking again. */
+   same password while the check runs waits for it instead of checking again.
+   On the embedded server meta may be OA_NULL_HANDLE: the database's own schema
+   is taken, and the slow check starts before that schema is read. */
 ORVANEAPI_EXPORT int32_t OACheckPassword(OAHandle server, OAString user, OAString password, OAString dbName,
                                          OAHandle meta);
+/* For a program about to check a password while it starts: forks a process
+   that makes the next slow check of a password on the embedded server, so that
+   its memory (64 MiB) is mapped in that process rather than beside the
+   program's other threads. Call it while the program has one thread. 0, or
+   OA_UNDEFINED when none was made (the check then runs in the program). The
+   next OACheckPassword on the embedded server ends it, whether it was used or not. */
+ORVANEAPI_EXPORT int32_t OAStartPasswordCheckProcess(void);
 ORVANEAPI_EXPORT int32_t OASessionSetUserData(OAHandle session, void* userData);
 ORVANEAPI_EXPORT int32_t OAChangeSessionLanguage(OAHandle session, OAString languageCode);
 ORVANEAPI_EXPORT int32_t OAReleaseSession(OAHandle session);

@@ -2,6 +2,7 @@
 
 #include "orvane/api/Library.h"
 #include "orvane/server/Administration.h"
+#include "orvane/server/PasswordProcess.h"
 #include "orvane/server/Scenarios.h"
 #include "orvane/remote/Connection.h"
 #include "orvane/remote/Protocol.h"
@@ -223,11 +224,17 @@ int32_t OACheckPassword(OAHandle server, OAString user, OAString password, OAStr
     return r->Status("OACheckPassword", {r->id, TextArg(user), TextArg(password), TextArg(dbName), m->id});
   }
   return Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
-    auto* m = Find<MetaHandle>(meta);
-    if (!Find<ServerHandle>(server) || !m) return int32_t(OA_INVALID_HANDLE);
-    return EmbeddedServer::Instance().CheckPassword(In(dbName), m->schema->Name(), In(user), In(password));
+    auto* m = meta == OA_NULL_HANDLE ? nullptr : Find<MetaHandle>(meta);
+    if (!Find<ServerHandle>(server) || (meta != OA_NULL_HANDLE && !m)) return int32_t(OA_INVALID_HANDLE);
+    const int32_t status = EmbeddedServer::Instance().CheckPassword(In(dbName), m ? m->schema->Name() : QString(),
+                                                                    In(user), In(password));
+    // The process forked for this check is not kept for another.
+    EndPasswordProcess();
+    return status;
   });
 }
+
+int32_t OAStartPasswordCheckProcess(void) { return StartPasswordProcess() ? int32_t(OA_OK) : int32_t(OA_UNDEFINED); }
 
 int32_t OAGetLastSessionError(void) { return t_lastSessionError; }
 

@@ -21,6 +21,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "orvane/server/PasswordProcess.h"
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Security.h"
 #include "orvane/server/Schema.h"
@@ -122,8 +123,10 @@ class PasswordCheck {
     // Each slow check takes 64 MiB: a few at a time.
     m_slowChecks.acquire();
     ++m_slowCheckCount;
+    const std::optional<bool> elsewhere = VerifyInPasswordProcess(storedHash, password);
     const bool verified =
-        crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size())) == 0;
+        elsewhere ? *elsewhere
+                  : crypto_pwhash_str_verify(storedHash.constData(), password.constData(), size_t(password.size())) == 0;
     m_slowChecks.release();
     lock.lock();
     std::erase(m_running, check);
@@ -460,7 +463,22 @@ void Session::ReadPrivileges() {
   // A user whose administrator flag was taken loses its rights at once, not at its next logon.
   isAdmin = IsAdministrator(*database, userId);
   if (isAdmin) return;
-  if (const auto model = Privileges::Read(*database)) privileges = model->RightsOf(userId);
+  privileges = database->PrivilegesOf(userId);
+}
+
+std::shared_ptr<const AccessRights> Database::PrivilegesOf(int32_t userId) {
+  // The read before this one saw other writers' commits, as a read of the privileges would.
+  Storage& store = Store();
+  if (m_privilegesAt != store.Changes()) {
+    m_rightsOf.clear();
+    std::optional<Privileges> model = Privileges::Read(*this);
+    m_privileges = model ? std::make_shared<const Privileges>(std::move(*model)) : nullptr;
+    m_privilegesAt = store.Changes();
+  }
+  if (!m_privileges) return nullptr;
+  std::shared_ptr<const AccessRights>& rights = m_rightsOf[userId];
+  if (!rights) rights = m_privileges->RightsOf(userId);
+  return rights;
 }
 
 // The server's lock -------------------------------------------------------------
@@ -876,13 +894,12 @@ int32_t EmbeddedServer::AddText(const QString& name, QIODevice& data, QString* e
   }
 }
 
-std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name) {
+std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name, const StoredFileOpened& opened) {
   if (const auto checked = m_checkedStores.find(name); checked != m_checkedStores.end()) return checked->second;
   if (!IsValidDatabaseName(name)) return nullptr;
   std::shared_ptr<const Schema> schema;
-  auto store = OpenStoredSqliteStorage(DatabasePath(name), [&](const QString& schemaName) {
-    return schema = SchemaNamed(schemaName);
-  });
+  auto store = OpenStoredSqliteStorage(
+      DatabasePath(name), [&](const QString& schemaName) { return schema = SchemaNamed(schemaName); }, opened);
   return store ? std::make_shared<Database>(name, schema, std::move(store)) : nullptr;
 }
 
@@ -940,36 +957,64 @@ int32_t EmbeddedServer::CheckPassword(const QString& databaseName, const QString
                                       const QString& userName, const QString& password) {
   std::lock_guard lock(m_mutex);
   // Of a database not open yet the slow check starts on the hash stored for
-  // the name as given, before the database's scenarios are read and its user
-  // is looked up; a logon meanwhile opens it from the store this check opened.
-  if (Running() && !m_open.count(databaseName))
-    if (const auto stored = OpenStoredDatabase(databaseName); stored && stored->Meta()->Name() == schemaName)
-      if (const QByteArray hash = stored->Store().PasswordHash(userName).toLatin1(); !hash.isEmpty()) {
+  // the name as given as soon as the file is open: before the file's schema is
+  // built, its scenarios read and its user looked up; a logon meanwhile opens
+  // the database from the store this check opened.
+  if (Running() && !m_open.count(databaseName)) {
+    QByteArray hash;
+    const QByteArray utf8 = password.toUtf8();
+    std::future<bool> slow;
+    const auto startSlow = [&] {
+      if (!hash.isEmpty())
+        slow = std::async(std::launch::async, [this, &hash, &utf8] { return m_passwords->Matches(hash, utf8); });
+    };
+    std::shared_ptr<Database> stored =
+        OpenStoredDatabase(databaseName, [&](const QString& storedSchema, const StoredPasswordHashes& hashes) {
+          if (!schemaName.isEmpty() && storedSchema != schemaName) return;
+          hash = hashes(userName).toLatin1();
+          startSlow();
+        });
+    if (stored && !schemaName.isEmpty() && stored->Meta()->Name() != schemaName) stored = nullptr;
+    if (stored && !slow.valid()) {  // the store of a check still running
+      hash = stored->Store().PasswordHash(userName).toLatin1();
+      startSlow();
+    }
+    if (slow.valid()) {
+      if (stored) {
         m_checkedStores.emplace(databaseName, stored);
         // The database opens for the logon to come (its scenarios and
         // domains need no password) while the slow check runs beside.
-        const QByteArray utf8 = password.toUtf8();
-        std::future<bool> slow =
-            std::async(std::launch::async, [this, &hash, &utf8] { return m_passwords->Matches(hash, utf8); });
         try {
-          OpenDatabase(databaseName);
+          // The user's privileges too: the logon finds them read.
+          if (const auto opened = OpenDatabase(databaseName))
+            if (const auto user = FindUser(*opened, userName); user && !IsAdministrator(*opened, user->first))
+              opened->PrivilegesOf(user->first);
         } catch (const StorageError&) {
           // the check's logon opens it again and says why
         }
-        bool matches = false;
-        m_mutex.Unlocked([&] { matches = slow.get(); });
-        // Nothing the check opened stays beyond it.
-        if (const auto left = m_checkedStores.find(databaseName); left != m_checkedStores.end() && left->second == stored)
-          m_checkedStores.erase(left);
-        // Failed against the user's own hash, the password fails as the full check would.
-        if (!matches)
-          if (const auto user = FindUser(*stored, userName);
-              user && stored->Store().PasswordHash(user->second).toLatin1() == hash)
-            return OA_INVALID_PASSWORD;
       }
+      bool matches = false;
+      m_mutex.Unlocked([&] { matches = slow.get(); });
+      // Nothing the check opened stays beyond it.
+      if (const auto left = m_checkedStores.find(databaseName); left != m_checkedStores.end() && left->second == stored)
+        m_checkedStores.erase(left);
+      // Failed against the user's own hash, the password fails as the full check would.
+      if (!matches && stored)
+        if (const auto user = FindUser(*stored, userName);
+            user && stored->Store().PasswordHash(user->second).toLatin1() == hash)
+          return OA_INVALID_PASSWORD;
+    }
+  }
+  // No schema named: the database's own.
+  QString schema = schemaName;
+  if (schema.isEmpty()) {
+    const auto database = Running() ? OpenDatabase(databaseName) : nullptr;
+    if (!database) return Running() ? int32_t(OA_INVALID_DB_NAME) : int32_t(OA_COMMUNICATION_EXCEPTION);
+    schema = database->Meta()->Name();
+  }
   int32_t userId = 0;
   QByteArray hash;
-  return CheckLogOnPassword(databaseName, schemaName, userName, password, QString(), userId, hash);
+  return CheckLogOnPassword(databaseName, schema, userName, password, QString(), userId, hash);
 }
 
 uint64_t EmbeddedServer::SlowPasswordChecks() const { return m_passwords->SlowChecks(); }

@@ -30,6 +30,7 @@ namespace orvane {
 
 class AccessRights;
 class Locks;
+class Privileges;
 class Scenarios;
 class Schema;
 struct ChangeSet;
@@ -112,6 +113,9 @@ class ORVANEAPI_EXPORT Database {
     if (m_forgottenCommits.size() >= 4096) m_forgottenCommits.pop_front();
     m_forgottenCommits.push_back(id);
   }
+  // What the stored privileges allow the user (null when the database has
+  // none): read once for the store's state, again once the store changed.
+  std::shared_ptr<const AccessRights> PrivilegesOf(int32_t userId);
 
  private:
   QString m_name;
@@ -122,6 +126,9 @@ class ORVANEAPI_EXPORT Database {
   std::vector<std::weak_ptr<Session>> m_sessions;
   std::shared_ptr<orvane::Scenarios> m_scenarios;
   std::shared_ptr<orvane::Locks> m_locks;
+  std::shared_ptr<const Privileges> m_privileges;
+  std::optional<uint64_t> m_privilegesAt;  // the store's Changes() when they were read
+  std::map<int32_t, std::shared_ptr<const AccessRights>> m_rightsOf;
 };
 
 // A logged-on user on a database.
@@ -382,7 +389,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   void RecordLogon(Session& session);
   // Checks the user's password as a logon does, with its statuses, and makes
   // no session: a logon with the same password that comes while the check
-  // runs waits for it, and one after it finds the password known.
+  // runs waits for it, and one after it finds the password known. An empty
+  // schemaName takes the database's own.
   int32_t CheckPassword(const QString& database, const QString& schemaName, const QString& userName,
                         const QString& password);
   // The slow password checks made since the process started (for tests).
@@ -406,7 +414,8 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // The database file with its schema, not yet among the open ones: its
   // scenarios not read, its domains not added; the one a running password
   // check opened, if any. None without such a file.
-  std::shared_ptr<Database> OpenStoredDatabase(const QString& name);
+  // opened: as OpenStoredSqliteStorage's, when the file is opened here.
+  std::shared_ptr<Database> OpenStoredDatabase(const QString& name, const StoredFileOpened& opened = {});
   // A logon's checks up to its password's, under the lock: 0 with the user's
   // id and stored hash, or the logon's status.
   int32_t CheckLogOnPassword(const QString& databaseName, const QString& schemaName, const QString& userName,

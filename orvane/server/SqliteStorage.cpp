@@ -1535,7 +1535,8 @@ QString StoredSchemaName(sqlite3* db) {
 }  // namespace
 
 std::unique_ptr<Storage> OpenStoredSqliteStorage(
-    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed) {
+    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed,
+    const StoredFileOpened& opened) {
   if (!QFile::exists(path)) return nullptr;
   sqlite3* db = nullptr;
   try {
@@ -1544,7 +1545,17 @@ std::unique_ptr<Storage> OpenStoredSqliteStorage(
     return nullptr;
   }
   // The file's tables are read once, for the name and the store alike.
-  std::shared_ptr<const Schema> schema = schemaNamed(StoredSchemaName(db));
+  const QString schemaName = StoredSchemaName(db);
+  if (opened)
+    opened(schemaName, [db](const QString& userName) {
+      try {
+        Statement s(db, "SELECT hash FROM \"_credentials\" WHERE name = ?1");
+        return s.Bind(1, userName).Step() ? s.Column(0).toString() : QString();
+      } catch (const StorageError&) {
+        return QString();
+      }
+    });
+  std::shared_ptr<const Schema> schema = schemaNamed(schemaName);
   if (!schema) {
     sqlite3_close(db);
     return nullptr;

@@ -270,11 +270,18 @@ class Storage {
 std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema,
                                            bool create, const QString& version = {},
                                            const QString& language = {});
+// The password hash a stored file keeps for a user name ("" for none).
+using StoredPasswordHashes = std::function<QString(const QString& userName)>;
+// Called with the name a stored file was made for and its password hashes,
+// before its schema is looked up.
+using StoredFileOpened = std::function<void(const QString& schemaName, const StoredPasswordHashes& hashes)>;
 // Opens the existing SQLite file at path with the schema that schemaNamed
 // answers for the name the file was made for ("" when it is no database);
-// none when it answers none or the file cannot be opened.
+// none when it answers none or the file cannot be opened. opened, when
+// given, is called first.
 std::unique_ptr<Storage> OpenStoredSqliteStorage(
-    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed);
+    const QString& path, const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed,
+    const StoredFileOpened& opened = {});
 // The schema name a database file was made for; empty when it is not one.
 QString SqliteStorageSchemaName(const QString& path);
 // Removes a database file with its journal files.

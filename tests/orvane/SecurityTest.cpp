@@ -398,6 +398,8 @@ TEST_F(SecurityTest, ACommitOfThePrivilegesReachesTheSessionsLoggedOn) {
   ASSERT_EQ(OACommit(trn, ovapicfNormal, 0, nullptr, 0), OA_OK);
   EXPECT_EQ(OAGetClassRootAccess(bob, "BOItem"), 0) << "bob reads items now, and writes them only in scenarios";
   EXPECT_EQ(Ids(OAGetRootTrn(bob), "BOItem"), std::vector<int32_t>{40});
+  // A logon after the commit finds it too.
+  EXPECT_EQ(OAGetClassRootAccess(User("bob"), "BOItem"), 0) << "a new logon";
 }
 
 // Passwords are written by administrators only, kept as hashes, and read as null.

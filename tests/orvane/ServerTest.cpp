@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "orvane/server/PasswordProcess.h"
 #include "tests/orvane/OrvaneFixture.h"
 
 using ServerTest = OrvaneFixture;
@@ -318,6 +319,69 @@ TEST_F(ServerTest, CheckPasswordOfADatabaseNotOpenYetAnswersAsALogOnWouldWithOne
     EXPECT_EQ(check.get(), logsOn ? 0 : OA_INVALID_PASSWORD) << password;
     EXPECT_EQ(embedded.SlowPasswordChecks() - before, slowChecks) << password;
   }
+}
+
+// Without a schema the check takes the database's own: the statuses are a
+// logon's, whether the database is open or not.
+TEST_F(ServerTest, CheckPasswordWithoutASchemaAnswersAsWithTheDatabasesOwn) {
+  CreatePlan();
+  orvane::EmbeddedServer& embedded = orvane::EmbeddedServer::Instance();
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* database;
+    int32_t status;
+  };
+  for (const bool open : {false, true})
+    for (const Case& c : {Case{"admin", "S3cret!", "plan01", 0}, Case{"admin", "Wrong!", "plan01", OA_INVALID_PASSWORD},
+                          Case{"PLANNER", "plan", "plan01", 0}, Case{"nopassword", "", "plan01", OA_INVALID_PASSWORD},
+                          Case{"nobody", "S3cret!", "plan01", OA_USER_NOT_FOUND},
+                          Case{"admin", "S3cret!", "nosuch", OA_INVALID_DB_NAME}}) {
+      embedded.Start();
+      const OAHandle server = Connect();
+      if (open) ASSERT_EQ(OACheckPassword(server, "viewer", "view", "plan01", Meta(server)), 0);
+      EXPECT_EQ(OACheckPassword(server, c.user, c.password, c.database, OA_NULL_HANDLE), c.status)
+          << c.user << " / " << c.password << (open ? " (open)" : "");
+    }
+  // A meta handle that is not one is still refused.
+  const OAHandle server = Connect();
+  EXPECT_EQ(OACheckPassword(server, "admin", "S3cret!", "plan01", 987654), OA_INVALID_HANDLE);
+}
+
+// The slow check in a forked process: the next one alone, with the answer the
+// check in this process gives.
+TEST_F(ServerTest, TheForkedProcessMakesTheNextSlowCheckOnceWithTheSameAnswer) {
+  CreatePlan();
+  orvane::EmbeddedServer& embedded = orvane::EmbeddedServer::Instance();
+  struct Case {
+    const char* password;
+    bool forked;
+    int32_t status;
+  };
+  for (const Case& c : {Case{"Wrong!", true, OA_INVALID_PASSWORD}, Case{"Wrong!", false, OA_INVALID_PASSWORD},
+                        Case{"S3cret!", true, 0}}) {
+    embedded.Start();  // forgets the passwords that passed
+    const OAHandle server = Connect();
+    if (c.forked) {
+      ASSERT_TRUE(orvane::StartPasswordProcess());
+      EXPECT_FALSE(orvane::StartPasswordProcess()) << "one process waits already";
+    }
+    const uint64_t before = orvane::PasswordProcessChecks(), slowBefore = embedded.SlowPasswordChecks();
+    EXPECT_EQ(OACheckPassword(server, "admin", c.password, "plan01", Meta(server)), c.status) << c.password;
+    EXPECT_EQ(orvane::PasswordProcessChecks() - before, c.forked ? 1u : 0u) << c.password;
+    EXPECT_EQ(embedded.SlowPasswordChecks() - slowBefore, 1u) << c.password;
+  }
+  // The password that passed in the forked process is known to the logon.
+  const uint64_t slowBefore = embedded.SlowPasswordChecks();
+  EXPECT_NE(LogOn("admin", "S3cret!"), OA_NULL_HANDLE);
+  EXPECT_EQ(embedded.SlowPasswordChecks(), slowBefore);
+  // A check that makes no slow check ends the process all the same.
+  ASSERT_TRUE(orvane::StartPasswordProcess());
+  const uint64_t before = orvane::PasswordProcessChecks();
+  EXPECT_EQ(OACheckPassword(Connect(), "nobody", "S3cret!", "plan01", OA_NULL_HANDLE), OA_USER_NOT_FOUND);
+  EXPECT_EQ(orvane::PasswordProcessChecks(), before);
+  EXPECT_TRUE(orvane::StartPasswordProcess()) << "none waits any more";
+  orvane::EndPasswordProcess();
 }
 
 // A stored file that is no database, or one made for a schema the server does
