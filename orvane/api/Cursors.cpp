@@ -293,6 +293,10 @@ constexpr int32_t kBlockBytes = 1 << 20;
 // The next record: from the block, or the next block (of the fetch size at
 // first, larger while the reader goes on, up to about kBlockBytes).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
+  const std::shared_ptr<std::mutex> reading =
+      OnRemote(r, r.kind, [](RemoteHandle& h) { return h.reading; });
+  if (!reading) return OA_INVALID_HANDLE;
+  std::lock_guard one(*reading);
   int32_t fetch = 0;
   bool stale = false, onward = false;
   qint64 posted = 0;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -647,6 +648,9 @@ struct RemoteHandle : Handled {
   // server's cursor is past this block then; the count of calls after it.
   qint64 posted = 0;
   qint64 postedCalls = 0;
+  // Held through a next read, so that two threads reading the cursor do
+  // not both refill its block.
+  std::shared_ptr<std::mutex> reading = std::make_shared<std::mutex>();
   // A batch: the position of its "id" value, the types of the others and
   // the records not sent yet.
   int batchId = 0;
