@@ -125,7 +125,7 @@ struct StoredScenario {
   std::vector<Link> links;
 };
 
-class Storage {
+class ORVANEAPI_EXPORT Storage {
  public:
   virtual ~Storage() = default;
 
