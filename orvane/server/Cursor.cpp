@@ -1,3 +1,57 @@
+// Conditions, searches and cursors.
+//
+// - A condition (`OAMakeNewCondition` and the AND, OR and contains calls) names fields by text; `Condition` keeps
+//   it so. Where it is used (a cursor, `OAGotoFirstMatch`, `OADestroyAll`) it is bound to the class (`Predicate`):
+//   names resolve through the schema only (-6 otherwise), patterns compile, values must suit their fields. A
+//   missing value reads as its type's reserved value, in conditions and in sorting alike.
+// - `Search` (server/Cursor.h) asks the store for what it can answer: `SqliteStorage` translates comparisons,
+//   patterns (a plain text, perhaps anchored by `^` or `$`, through the SQL function `ov_plain`, which compares
+//   UTF-8 bytes at the start, at the end or before a last line break there, as the whole or anywhere; others
+//   through the SQL function `ov_regexp`, a Qt regular expression found anywhere in the text), field-to-field
+//   comparisons and paths (left joins over the tables of the class referred to and its descendants) into one
+//   statement per class table, values bound. It does so for objects no change set touched, and through other
+//   objects only while nothing is changed at all; contains and `Count()` are always judged in C++. The objects the
+//   change sets hold are judged in C++, then everything is sorted by the sort fields, the index's fields and the
+//   id; distinct fields keep the first object of each combination.
+// - A contains condition's index may lie behind references ("familyP.groupPV"): the members of that index of the
+//   object the references lead to, none when one of them is null.
+// - A child cursor's index may be a chain of index fields ("aPV.bPV", with downcasts "[Class]" between or at the
+//   end): the members of the members, each once, in the order they are met. A reference may end the chain
+//   ("warehouseItemPV.warehouseItemP"): the objects the members refer to, each once.
+// - Enumeration 700 (the class enumeration) takes the texts the schema gives some class ids ("Manufacturing
+//   Process" for 77); the other ids take their class's caption, else its name.
+// - An empty index name asks for a class's default index: its first own index, else its nearest ancestor's.
+// - A cursor keeps the ordered ids of one search; a search of every object of one class with nothing changed shares
+//   the class index's own list of them (the store changes a copy while a cursor holds it). When the store answers
+//   the whole search with a statement (nothing changed on the way down, every condition and key judged there), that
+//   statement brings the cursor's own fields with each hit, and they are the cursor's one block. Otherwise it reads
+//   rows in blocks of the fetch size (per class one statement of the cursor's own fields: when the block's ids are
+//   ascending and close, one run from its first id on, stopped past its last; else stepped per id). A block holds
+//   its values as the library hands them out (texts in the string mode of then, in chunks that never move), and a
+//   record read points into it; a block that a thread's read still holds stays as it is (the cursor fills another
+//   one), and the next record read within the block a thread read last only moves the pointer. For a cursor of the
+//   root transaction (no changes, no reads to note), the next records of that block are handed out without finding
+//   the cursor again, its checks or the scenarios' save, while no one else took the server's lock since the
+//   thread's last call on it. A block is read again once the store has changed (a commit, or another writer's as
+//   the reads see it) or the string mode has. The cursor reads what a change set holds anew, and searches again
+//   after each write through it. A child cursor adds the members of the parent's index field, read anew at each
+//   search.
+//
+// - Conditions (`orvane::Condition`) are bound to a class through the schema (`Predicate`); `orvane::Search` lets
+//   the store answer what it can (`Storage::CanSearch`/`Search`: SQL with bound values, paths as joins, patterns
+//   through the SQL functions `ov_plain` and `ov_regexp`) for objects no change set touched, judges the rest and
+//   the changed objects in C++, then sorts. `orvane::Cursor` holds one search's ordered ids (`FoundList`; a search
+//   of every object of one class, nothing changed, shares the store's own id list, `Storage::IdsOfClass`), reads
+//   rows in blocks (`Storage::Scan`: ascending ids as one run of the class's rows while the rows passed over stay
+//   under four times the ids, the rest one by one; or the fields a search the store answers whole brought along)
+//   into `RecordValues`, the form the library hands out (`OutField`, texts in a `TextArena`; `server/OutValue.h`),
+//   and searches again after each write through it. `bench_orvane_cursor` sets this against plain SQLite, on one
+//   table and on the server's own layout.
+// - A contains condition may name its index through references ("warehouseItemFamilyP.warehouseItemGroupPV": the
+//   members of the index of the object the path leads to; none when a reference on the way is null). A child cursor
+//   follows a chain of index fields ("warehouseItemFamilyPV.warehouseSKUItemPV", downcasts "[Class]" between or at
+//   the end; `Schema::ResolveIndexChain`, `Transaction::ChainMembers`), each member once.
+
 #include "orvane/server/Cursor.h"
 
 #include <algorithm>

@@ -1,3 +1,40 @@
+// Logon, passwords and the databases the library makes.
+//
+// Passwords are kept in the table `_credentials` (user name, libsodium `crypto_pwhash_str` hash: salted Argon2id at
+// libsodium's interactive limits), outside the schema; no password is built in. Clients reach it only through the
+// creation of a database and the administration calls. A user logs on as a `SYSUser` object (its name in any letter
+// case) with the password whose hash is stored for it: 2089 when no such user exists, 2090 when the password is
+// wrong or none is stored. The slow check of a password runs outside the server's lock (at most four at a time), so
+// other sessions' calls go on while users log on.
+//
+// - `PasswordCheck` checks a password once: it remembers, per stored hash, a keyed BLAKE2b of the stored hash and
+//   the password that passed (the key is made at start and never stored), so the same password again — each
+//   document of a user opens a session of its own — is known at once, and any other password or a changed hash
+//   takes the slow check. A check while the same password for the same stored hash is being checked waits for that
+//   one (running checks kept by stored hash and keyed hash): when it passed, the password is known; when it failed,
+//   the waiting call makes its own slow check, so a wrong password never fails sooner than its own check would.
+//   `SlowPasswordChecks` counts the slow checks (tests).
+// - `EmbeddedServer::CheckPassword` (`OACheckPassword`, also over the remote protocol) makes a logon's checks up to
+//   the password's, with its statuses, and opens no session. Of a database not open yet the check reads the stored
+//   hash from the file alone (`OpenStoredDatabase`: schema and store, scenarios not read, domains not added;
+//   `OpenStoredSqliteStorage` opens the file once, reading the schema name it was made for on the connection the
+//   store then keeps, so SQLite reads the file's tables once) and starts the slow check on it; a password that
+//   fails there gets `OA_INVALID_PASSWORD` with that one slow check. While it runs, the store waits in
+//   `m_checkedStores`, where the database's opening (a logon meanwhile) takes it over; what is left there goes when
+//   the check ends.
+// - `SYSUser.password` is write-only (a field marked `writeOnly`): every read gives null to everyone and the class
+//   table keeps nothing (the column stays null). An administrator's write stores its salted hash (`HashPassword`)
+//   in the change set, and the commit into the store moves it to `_credentials`
+//   (`ReadWriteTransaction::StorePasswords`); an empty text removes it, so the user cannot log on, and so do the
+//   creation of a user without one and the removal of a user.
+//
+// Every database the library makes can be logged on to: its administrators are the `SYSUser` objects of its data
+// with `isAdmin` set, or, when there is none and no user named "admin", a new `SYSUser` "admin" with `isAdmin`; and
+// the passwords given must hold one for an administrator, or nothing is made; passwords of users the database does
+// not have are passed over (traced in the category `orvane.server`). `OACreateEmptyDB` and
+// `OACreateDBFromAsciiFile` take the passwords from the file `ORVANE_PASSWORDS_FILE` names (the format of
+// orvane-load's `--passwords`); without it they make no database.
+
 #include "orvane/server/Server.h"
 
 #include <sodium.h>

@@ -1,3 +1,15 @@
+// Prepared statements, the field hash, shared reads and the class index in memory.
+//
+// - `SqliteStorage` prepares the statements of each class (insert, update, read by id, read a run of ids, version)
+//   once and keeps them while the database is open, and so its transactions' `BEGIN`, `BEGIN IMMEDIATE`, `COMMIT`
+//   and `ROLLBACK`; other statements are kept by text. A class finds its fields by name in a hash of their exact
+//   names (`ClassDef::fieldsByName`), other spellings by a case-insensitive pass. Values are bound in place. Reads
+//   outside a write share one SQLite read transaction for up to 50 ms. An object lives in its class table only (id,
+//   version, fields); the class of each id is an index in memory, read again after another writer's commit (`PRAGMA
+//   data_version`), so a create is one insert, and a cursor block (one statement of the cursor's fields per class)
+//   and a change need no join. Plain-text patterns search through `ov_plain` (a byte compare). Record ids come from
+//   memory (`Database::NewId`), read once, checked at each commit.
+//
 // SQLite backend of the storage interface. Tables: "c_<Class>" per class with
 // the object's id, version and stored fields (inherited ones included) as
 // columns named after the fields,

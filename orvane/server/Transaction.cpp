@@ -1,3 +1,58 @@
+// Transactions: the root, read-write transactions, their change sets, versions and commits.
+//
+// - The root transaction of a session (`OAGetRootTrn`) reads the store and takes no changes (2079).
+// - Record ids for new objects come from memory: the highest stored id is read on first need and again under the
+//   write lock at each commit into the store, where a created id that another writer of the file took meanwhile is
+//   a conflict (1038).
+// - `OAStartTransaction` makes a read-write transaction under the root or under another one. Its changes live in a
+//   change set keyed by record id (created objects with their values, changed ones with the fields changed and the
+//   version the commit checks, destroyed objects, added and removed N-N links); every read through it, searches
+//   over a class included, sees the stored rows overlaid by the change sets from the top-most transaction down to
+//   it. Siblings and other sessions see nothing of it until it commits.
+// - The version a write is checked against is the one of the data the writer read: every cursor read hands out the
+//   version of the values (`OARecordValues.version`); `OASetCurrentValues` and `OASetValues` take the version of
+//   the writing transaction's last read of the object, through any handle (a cursor's record read or an object
+//   handle's `OAGetValues`; a read again, as a refresh, reads anew), `OASetCurrentValuesAsRead` the one the caller
+//   kept (the data layer keeps it in each record buffer); a write of nothing the transaction read takes the version
+//   the object has then. An object the transaction changed already keeps the version of its first change. The reads
+//   are forgotten with the change set (a commit, a rollback).
+// - A commit under another read-write transaction goes into that one's change set; under the root it goes into the
+//   store in one storage transaction. Either way each changed or destroyed object's version must still be the one
+//   checked (1038 otherwise, with the object in the error record), references must still lead to objects, destroyed
+//   objects may not have gained referrers and new links need both ends; the store also checks required fields
+//   (1039). A failed commit stores nothing; with mode 1 (restart) the change set stays, with mode 0 it is dropped.
+//   Conflicts and refusals are recorded as errors (code, severity, record, class) that `OAGetLastErrors` hands out
+//   once and `OAFormatError` words.
+// - Commit progress (0 "Checking changes", "Saving changes" steps, 100 finished) runs on the library's thread and
+//   has been delivered when `OACommit` returns.
+// - A user whose `BOUser` record has a default access other than 1 (full) and who is not an administrator may only
+//   read: a read-write start gives a read-only transaction and `OAGetStartTransactionError` 2079. So does a
+//   read-write start under a read-only transaction.
+// - Writes are refused (1040, error recorded) for a class whose access, or an ancestor's, is 0 or 3 where the
+//   session works (actual plan or scenario), and for such fields; the server fills `source` fields itself.
+// - `OACreateNewLink` and `OADestroyLink` add or remove the member of the master's N-N index (-2 for a 1-N index of
+//   the master's); a 1-N index of the member's class, named from the master's side, sets or clears the master's
+//   reference to the member: (process, "sourcingProcessPV", warehouse item) sets or clears the process's
+//   `warehouseItemP`. Destroying a link that is not there answers 1007.
+// - Destroying an object that others refer to is refused (1033); `OADestroyAll` destroys a class with its
+//   descendants, or nothing (1037) when objects outside the class refer to some of them. N-N links go with their
+//   objects.
+// - After a commit reaches the store, every session that subscribed to a class (`OASubscribeToTableTriggers`, bits
+//   1 insert, 2 update, 4 delete) with an object of it or of a descendant touched gets event type 5 with the
+//   subscribed class id as an integer, then the writing session's user name and the number of that session's commit
+//   into the store (1 for its first), so that a subscriber sees each writer's commits in their order. Link changes
+//   count as updates of the master.
+//
+// - In the code: `orvane::ReadWriteTransaction` keeps the `ChangeSet` and overlays it on its parent's answers
+//   (`Read`, `FindByField`, `Extent`, `LinkMembers`); a cursor over a transaction reads the store and then overlays
+//   the change sets down the tree (`Parent()`, `Changes()`, `ChangeSet::Overlay`). Commits check stored versions
+//   optimistically; access is checked by the server (`Session::MayWrite`). The version checked is
+//   `ReadWriteTransaction::Set`'s `readVersion`: reads carry it (`StoredRow::Version`, `RecordValues::versions`,
+//   `OARecordValues.version`), `ReadWriteTransaction::NoteRead` notes each read through any handle (cursor record
+//   reads, `OAGetValues`), a cursor keeps its last read's (`Cursor::SetValues`), an object handle its last
+//   `OAGetValues`', and `OASetCurrentValuesAsRead` takes the caller's. `TOVTable` keeps it in each record buffer
+//   (after the bookmark) and posts with it (`IOVCursor::SetCurrentRecordValues`).
+
 #include "orvane/server/Transaction.h"
 
 #include <QtCore/QStringEncoder>
