@@ -1,3 +1,46 @@
+// The requirements services: selection, the MRP computation, runs and order sizing.
+//
+// - Requirements services (`server/planning/`): "REQ: Selection Service" (`Selection`: the warehouse items of the
+//   buyers/planners, projects, sites and planning groups given, every kind or any, kept by `PVOUserControlled`; the
+//   transient `BOREQSelectionService` with its `BOREQSelectionWarehouseItem` rows by code) and "REQ: Requirements
+//   Engine Service". `Mrp` is the computation on plain values (no server types): low-level codes by a topological
+//   pass (a cycle: none), then level by level, items by code, one pass each: gross requirements (demand orders,
+//   past due at the integration date; the parents' orders' lines effective at their start), netting of on-hand and
+//   scheduled receipts (statuses 2-4) against the safety stock, lot sizes, offsets in working days of the site's
+//   calendar, lateness, firming, and the receipts' recommendations. `Requirements` reads the plan into it, chooses
+//   the run's items (one item, `-1`, or criteria; widened below or above), drops the planned orders (status 1) in
+//   scope with what refers to them and their open recommendations, and writes each level once computed (orders of
+//   the process's class, supply transactions, a step with its `BOSOStepDemandTransaction`s, `BOBaseSONewRcm`,
+//   `BODateChangeRcm`, `BOQuantityChangeRcm`, `BOSOChangeRcm` for a cancel) and the run's parameters 4794-4811 into
+//   the scenario's rows of them. Before anything is written, the run gathers each level's old planned orders and
+//   open recommendations with everything that refers to them, over and over (`GatherPlannedOrders`: one search per
+//   reference field and round for the level's whole set, `Transaction::ReferrersOfAll`, a table smaller than the
+//   list read whole; an object goes with the first level that reaches it), while the transaction holds no changes
+//   of the run, whose searches would each pass over them. Each level then drops what was gathered for it without a
+//   search (`ReadWriteTransaction::DestroyGathered`: the stored objects read by class in one pass each), is written
+//   once computed and clears its items' `netChange`; a stop before a level's write drops that level and leaves the
+//   later levels' old orders.
+//
+// - Requirements runs ("REQ: Requirements Engine Service") write each item's `lowLevelCode` (1, or 1 + its deepest
+//   parent's) where it differs; planned purchase orders name the process they come from (`sourcingProcessP`) with
+//   its `cost` as `purchasePrice`, its `supplierBuyFromP` (else `supplierP`) and `supplierShipFromP`; planned
+//   distribution orders their process too. A decrease (`BOQuantityChangeRcm`, action 4) has `rcmQty` the new
+//   quantity, `initialQty` the receipt's and `modifyQty` the change (new - initial); a cancel (`BOCancelRcm`,
+//   action 6, a class without `initialQty`) `rcmQty` 0 and `modifyQty` minus the receipt's quantity.
+//
+// - Order sizing of a planned order. The item's default sourcing process comes first where it is not "item
+//   specific": its `orderQuantityMethod` 0, a `minOrderQuantity`, `maxOrderQuantity` or `orderQuantityIncrement`
+//   that is null or 1.7E308 (from 1.69983E308 up), an empty (null) `orderGroupingHorizon` or
+//   `orderGroupingBucketTypeP` take the item's own value (an item's null quantity: none). Methods: 1 lot for lot; 2
+//   groups by the bucket series (`orderGroupingBucketTypeP`: the process's when its own method is 2, else the
+//   item's) — a net requirement takes in the later gross requirements to the end of the series' period holding its
+//   date; 3 groups by the horizon — those dated before its date + `orderGroupingHorizon` (the item's method 3
+//   "Order Grouping Horizon", the process's 3 "Based on demand"); a method without its series or a horizon of 0 is
+//   lot for lot. The grouped need is then sized: the smallest multiple of `lotSize`, at least the minimum, a
+//   multiple of the increment, at most the maximum (a multiple of the increment when one fits); what is left takes
+//   further orders of the same due date, each sized the same way. The order sizing fields are planning fields for
+//   net change.
+
 #include "orvane/server/planning/Requirements.h"
 
 #include <algorithm>
