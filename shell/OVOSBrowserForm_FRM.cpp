@@ -1,3 +1,46 @@
+// The object-server window: logon, the early password check, the title and scenario documents.
+//
+// - Logon (`TOVOSBrowserForm`, first show, through the connection service): with "/Autologon" and "/HostName:",
+//   "/DatabaseName:", "/UserName:", "/UserPassword:" (switches in any case; an empty password value takes
+//   `OV_USER_PASSWORD` from the environment); else the machine's "Auto Logon" key (the profile's own first;
+//   "Enabled" "1", "Only If Automated" honoured; "UserPassword" sealed with the machine's key, in base64; one that
+//   does not open ends the start with its reason); else the logon dialog. A refused logon ends the start: the
+//   objects made are released at shut-down, no menu or document is built.
+// - Early password check, for an Auto Logon (switches or key) on the embedded server only: `PrepareLogon` (from
+//   `AfterConstruction`, once the profile is chosen) starts `OACheckPassword` with the same credentials on a thread
+//   of its own (`StartPasswordCheck`) while the window and services are built. `main` starts it earlier still,
+//   after opening the hives and before the application object (`TOVEarlyPasswordCheck`: only when the machine lists
+//   no profile to choose, no usage is asked and no switch is missing; it makes its own thread Qt's main thread
+//   first); `PrepareLogon` takes it over when its logon and Server settings are the same (`Take`), else starts its
+//   own; one not taken ends with `main`. Before its thread starts, the early check forks the process that makes the
+//   next slow check (`OAStartPasswordCheckProcess`, `orvane/server/PasswordProcess.cpp`: forked while the program
+//   has one thread, it takes the stored hash and the password over a socket pair, answers one byte and ends, reaped
+//   on a thread of its own; the next `OACheckPassword` ends it when it made no slow check; without an answer the
+//   check runs in the program), so that Argon2id maps and faults in its 64 MiB outside the program's address space
+//   and the window's thread does not wait on its lock. The check passes no meta handle (`OACheckPassword` with
+//   `OA_NULL_HANDLE`: the database's own schema), so the embedded server reads the stored hash as soon as the file
+//   is open and starts the slow check before the built-in schema is parsed. The embedded server's check of a
+//   database not open yet opens it for the logon (scenarios, domains, the user's privileges) while the slow check
+//   runs beside; a database keeps the privilege model and each user's rights it read (`Database::PrivilegesOf`)
+//   until its store's change count moves (its own commits and other writers' as its reads see them), so the
+//   window's logon and the first document's find them read; the logon's own check of the same password waits for it
+//   and finds it known; the thread ends with the logon; its copy of the password is cleared when its check ends.
+//
+// - Title: the product's + " : " + user + " (" + host + ", " + database + ")" (no host for the embedded server);
+//   the splash adds the user's last logon or "This is your first login...". Verb access: the user's right on the
+//   verb's GUID (in a scenario document: "S" + GUID) with the form class's operations (`FindDataAppletClass`:
+//   required services and fields, the actual-plan-only question); without a document, the actual-plan right.
+//   Shut-down disconnects and drops the saved layouts of scenarios the database no longer has (kept when no
+//   scenario name comes back). The first document is "(Actual Plan)". The inner objects answer `IOVOSBrowserForm`
+//   and `IOVOSSysInfosService`; the file also registers `OVDataSet.tlb` 2.0 and `OVOSFramework.tlb` 1.0.
+// - Scenario documents (`TOVOSBrowserForm::GetDocumentFormClass` answers `TOVOSDocumentForm`): the session
+//   (`Session`, from the connection's by `Assign_`) opens before the base constructor runs (a delegating
+//   constructor), on the actual plan when the scenario name (without one, the name) is exactly "(Actual Plan)",
+//   else on that scenario. A scenario the server lacks (2091), a root of another name, a user record that is no
+//   SYSUser (662) raise 15801 and 15674, logged by `OpenDocument`; a session that does not connect says why through
+//   the connection's session (one not connected has no texts). The first name decides the actual plan ("Actual
+//   Plan", 15621, as title).
+
 #include "shell/OVOSBrowserForm_FRM.h"
 
 #include <QtCore/QProcessEnvironment>
