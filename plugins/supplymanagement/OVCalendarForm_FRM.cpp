@@ -1,3 +1,15 @@
+// The Calendars applet.
+//
+// - Calendars: `OVCalendarForm_FRM` (`TOVCalendarForm`), `OVCalendarDM_DM` (`TOVCalendarDM`),
+//   `OVNewCalendarFrm_FRM` (`TOVNewCalendarFrm`): the tree SiteGroup/Site/Calendar (sites without group at the top)
+//   over the module's picker tables, the trimmed code filter applied by "Apply Filter" only, the three pages of a
+//   calendar node (description with the site-default flag and the month calendar titled "Calendar: March 2000"; the
+//   resources, published by class; the warehouses receiving and shipping by it through
+//   `BOCalendar.receivingWarehousePV` and `shippingWarehousePV`). A calendar posted or deleted is committed at once
+//   into the applet's transaction (a deletion is asked first, 12486); periods go to the period table when the
+//   tree's selection moves or the applet saves. As a detail it follows a master's "BOCalendar.Id" through
+//   `TOVContextCompare`.
+
 #include "plugins/supplymanagement/OVCalendarForm_FRM.h"
 
 #include "plugins/common/OVAppletParts_UNT.h"

@@ -1,3 +1,13 @@
+// The Capacity Resource Detail applet.
+//
+// - `TOVCapacityResourceForm` (hidden verb {66D179B1-BD09-11D2-BCF3-00805F53AE3F}) shows the storage (76) or
+//   transport (145) resource the master's "BOStorageResource.Id" or "BOTransportResource.Id" names: description,
+//   bucket series with a capacity per bucket and profile, capacity profiles with the default costing unit, and for
+//   a storage resource the stored warehouse items (dropped `TOVDragObject`s of "BOWarehouseSKUItem.Id" or
+//   "BOWarehouseItemFamily.Id"), their unit conversions and the default storage mark. It takes the Resources
+//   applet's notifications (the selector, "AddCapacityResource", "DeleteCapacityResource",
+//   "SetConstraintTypeServiceCallback") and hosts the item selector verb in `ItemPickerAppletHostPanel`.
+
 #include "plugins/supplymanagement/OVCapacityResourceForm_FRM.h"
 
 #include <QtWidgets/QTabBar>

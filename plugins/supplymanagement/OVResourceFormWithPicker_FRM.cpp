@@ -1,3 +1,15 @@
+// The Resources applet: a frame over the three detail verbs and the resource selector.
+//
+// - `OVResourceFormWithPicker_FRM` (`TOVResourceFormWithPicker`, the Resources applet), a frame without data of its
+//   own: it executes the three detail verbs into the host panels of its three hidden-tab pages and, unless opened
+//   by drill-down ({8AB597C2-...}), the core plug-in's resource selector into `PickerAppletTool` (mode
+//   "RP_Mode_AllResources", single selection, view from "CSelectedPickerView"), which becomes its master and the
+//   details'. A stable selector context picks the page (one production, storage, transport resource or group;
+//   otherwise the empty page, Delete disabled, caption cleared). Add (dialog `TOVModalResourceGroupPicker`), Delete
+//   (12485 asked) and the container notifications reach the details; Set Constraint Type runs "BR: Set all
+//   constraint" in the applet's transaction and tells the details to reload. A drill-down shows the drilled object
+//   without selector; the drilling master's close connects the selector and locates that object.
+
 #include "plugins/supplymanagement/OVResourceFormWithPicker_FRM.h"
 
 #include <QtCore/QCoreApplication>

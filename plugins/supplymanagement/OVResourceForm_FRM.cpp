@@ -1,3 +1,14 @@
+// The Resource Detail applet.
+//
+// - `TOVResourceForm`: five pages over `TOVResourceDataModule`, which it creates in `AfterConstruction` and whose
+//   tables its own data sources, the `TOVCalendar` lists, the `TOVSetupMatrixGrid` sources and the
+//   `TOVEnumLookupDataSet` of constraint types are bound to. It follows "BOProductionResource.Id" of its master,
+//   loads nothing for the same resource twice, and without a production resource closes the tables, empties the
+//   calendar and disables the pages. Calendar edits stay in the control and the matrix edits in the grid until
+//   `SaveDataChanges` (called before a commit from `TransactionIsCommiting`). Period edits pass
+//   `ConfirmCalendarEdit` (message 12481, once between transaction refreshes). It subscribes to the setup class
+//   applet's channel `SetupMatrixSavedChannel` and reloads its setup.
+
 #include "plugins/supplymanagement/OVResourceForm_FRM.h"
 
 #include <cmath>

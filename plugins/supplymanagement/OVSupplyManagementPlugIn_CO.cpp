@@ -1,3 +1,13 @@
+// The plug-in: its registration and the seven applet verbs.
+//
+// - `TOVSupplyManagementPlugIn` ("OVSupplyManagementPlugIn.OVSupplyManagementPlugIn20", fourth in the default
+//   profile's plug-ins) is visible: name 12417 "Supply Management", hint 12418, GUID
+//   {31C768F1-AD49-11D1-BC5D-00805F536E80}. It overrides only `PlugInInit`, which adds seven applet verbs in order,
+//   all with a Null caption (the name shows) and no menu path: Calendars, Resources, Resource Detail (hidden),
+//   Resource Group Detail (hidden), Supply Plan, Supply Recommendations, Capacity Resource Detail Applet (hidden);
+//   four are in its File > Modules submenu. The hidden verbs have no hint (the framework then hints the name) and
+//   no glyph (the framework's default applet image).
+
 #include "plugins/supplymanagement/OVSupplyManagementPlugIn_CO.h"
 
 #include "plugins/common/OVAppletVerbs_UNT.h"
