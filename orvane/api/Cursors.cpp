@@ -286,6 +286,13 @@ void FillRemote(const RemoteHandle& h, OARecordValues* record) {
   record->version = at.version;
 }
 
+// Moves to the block's next record, which the caller found there.
+bool NextInBlock(RemoteHandle& h, OARecordValues* record) {
+  ++h.at;
+  FillRemote(h, record);
+  return true;
+}
+
 // The records a block read ahead of the fetch size holds at most, and about its bytes.
 constexpr int32_t kMostRowsAhead = 1000000;
 constexpr int32_t kBlockBytes = 1 << 20;
@@ -293,9 +300,16 @@ constexpr int32_t kBlockBytes = 1 << 20;
 // The next record: from the block, or the next block (of the fetch size at
 // first, larger while the reader goes on, up to about kBlockBytes).
 int32_t RemoteNext(const Route& r, OARecordValues* record) {
-  const std::shared_ptr<std::mutex> reading =
-      OnRemote(r, r.kind, [](RemoteHandle& h) { return h.reading; });
+  // Most records come from the block read last, under one take of the lock.
+  std::shared_ptr<std::mutex> reading;
+  const bool inBlock = OnRemote(r, r.kind, [&](RemoteHandle& h) {
+    if (BlockFresh(h) && size_t(h.at) + 1 < h.block.size()) return NextInBlock(h, record);
+    reading = h.reading;
+    return false;
+  });
+  if (inBlock) return OA_OK;
   if (!reading) return OA_INVALID_HANDLE;
+  // One reader refills the block at a time; a reader that waited may find it refilled.
   std::lock_guard one(*reading);
   int32_t fetch = 0;
   bool stale = false, onward = false;
@@ -315,9 +329,7 @@ int32_t RemoteNext(const Route& r, OARecordValues* record) {
       if (onward && h.posted && h.postedCalls == h.connection->Calls()) posted = std::exchange(h.posted, 0);
       return false;
     }
-    ++h.at;
-    FillRemote(h, record);
-    return true;
+    return NextInBlock(h, record);
   });
   if (served) return OA_OK;
   std::optional<QCborArray> result;

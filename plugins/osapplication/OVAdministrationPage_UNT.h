@@ -1,6 +1,6 @@
 #pragma once
 // What the System Administration dialog's tree pages (Group Definitions,
-// Security) share: their data modules' tables made from a table of specs,
+// Security) share: their data modules' tables made from a table describing them,
 // the broadcast channels a page joins while a browser shows it, the sheets
 // beside the tree, the save of an edited entry before the tree's selection
 // moves, and the trace lines around a page's operations.
