@@ -3,7 +3,8 @@
 // table per class of its schema, the objects' ids and versions, the links of
 // N-N indexes, and outside the schema the credentials and the scenarios.
 // Implementations take class and field names only from the schema and values
-// only as bound parameters. SQLite is the one backend so far.
+// only as bound parameters. SQLite is the default backend; PostgreSQL the
+// second, for a database that several server processes share.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
@@ -262,6 +263,16 @@ class ORVANEAPI_EXPORT Storage {
   virtual void RecordCommit(const QByteArray& id) = 0;
   // Whether a commit of that identifier is stored.
   virtual bool HasCommit(const QByteArray& id) = 0;
+
+  // What other writers of the database (other server processes) created,
+  // changed or removed since the last call, as this store's reads have seen
+  // them: the objects' ids, or whole when the store cannot tell which (then
+  // every object counts as changed). Its own commits are not in it.
+  struct OtherWrites {
+    bool whole = false;
+    std::vector<int32_t> ids;
+  };
+  virtual OtherWrites TakeOtherWrites() { return {}; }
 };
 
 // Opens the SQLite file at path. With create, makes a new database of the
@@ -284,6 +295,29 @@ std::unique_ptr<Storage> OpenStoredSqliteStorage(
     const StoredFileOpened& opened = {});
 // The schema name a database file was made for; empty when it is not one.
 QString SqliteStorageSchemaName(const QString& path);
+// A database on PostgreSQL: a libpq connection string (its password from
+// the libpq password file or the environment, never in the string) and the
+// PostgreSQL schema its tables live in, so that one PostgreSQL database can
+// hold several.
+struct PostgresDatabase {
+  QString conninfo;
+  QString schema;
+};
+// As OpenSqliteStorage, on PostgreSQL: with create, the schema must not
+// exist and is made with the tables of the database.
+std::unique_ptr<Storage> OpenPostgresStorage(const PostgresDatabase& database, std::shared_ptr<const Schema> schema,
+                                             bool create, const QString& version = {},
+                                             const QString& language = {});
+// As OpenStoredSqliteStorage, on PostgreSQL.
+std::unique_ptr<Storage> OpenStoredPostgresStorage(
+    const PostgresDatabase& database,
+    const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed,
+    const StoredFileOpened& opened = {});
+// The schema name the database was made for; empty when it holds none.
+QString PostgresStorageSchemaName(const PostgresDatabase& database);
+// Drops the database's PostgreSQL schema with everything in it.
+void RemovePostgresDatabase(const PostgresDatabase& database);
+
 // Removes a database file with its journal files.
 void RemoveDatabaseFiles(const QString& path);
 // Gives a whole database file at from its name to: false (nothing renamed)
