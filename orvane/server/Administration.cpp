@@ -61,6 +61,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
@@ -264,6 +265,29 @@ int32_t Administration::Restore(const QString& schemaName, const QString& name) 
     if (!IsValidDatabaseName(name)) return int32_t(OA_INVALID_DB_NAME);
     const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
     if (!QFile::exists(archive) || SqliteStorageSchemaName(archive) != schemaName) return int32_t(OA_INVALID_DB_NAME);
+    if (const auto place = server.PostgresPlace(name, false)) {
+      // The archive's copy is made beside the database, then takes its place
+      // in one transaction: the name holds the old database or the restored one.
+      const PostgresDatabase made{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+      RemovePostgresDatabase(made);
+      std::shared_ptr<const Schema> schema;
+      const auto from = OpenStoredSqliteStorage(
+          archive, [&](const QString& stored) { return schema = server.SchemaNamed(stored); });
+      if (!from) return int32_t(OA_INVALID_DB_NAME);
+      try {
+        const auto to = OpenPostgresStorage(made, schema, true, from->Property(QStringLiteral("version")),
+                                            from->Property(QStringLiteral("language")));
+        CopyStorage(*from, *to, *schema);
+      } catch (...) {
+        RemovePostgresDatabase(made);
+        throw;
+      }
+      if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
+      Close(server, name);
+      if (PublishPostgresDatabase(made, place->schema, true, nullptr)) return int32_t(OA_OK);
+      RemovePostgresDatabase(made);
+      return int32_t(OA_UNDEFINED);
+    }
     if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
     Close(server, name);
     const QString path = server.DatabasePath(name);
@@ -276,8 +300,27 @@ int32_t Administration::CreateFrom(const QString& schemaName, const QString& sou
   return AsAdministrator(source, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(source);
     if (!database || (!schemaName.isEmpty() && database->Meta()->Name() != schemaName)) return int32_t(OA_INVALID_DB_NAME);
-    if (!IsValidDatabaseName(name) || QFile::exists(server.DatabasePath(name)) || server.m_open.count(name))
+    if (!IsValidDatabaseName(name) || server.m_open.count(name) || server.Stored(name))
       return int32_t(OA_INVALID_DB_NAME);
+    if (const auto place = server.PostgresPlace(name, true)) {
+      if (!PostgresStorageSchemaName(*place).isEmpty()) return int32_t(OA_INVALID_DB_NAME);
+      // A new schema with the source's objects, named once whole.
+      const PostgresDatabase made{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+      RemovePostgresDatabase(made);
+      try {
+        Storage& from = database->Store();
+        const auto to = OpenPostgresStorage(made, database->Meta(), true, from.Property(QStringLiteral("version")),
+                                            from.Property(QStringLiteral("language")));
+        CopyStorage(from, *to, *database->Meta());
+      } catch (...) {
+        RemovePostgresDatabase(made);
+        throw;
+      }
+      server.RecordPostgresPlace(name, *place);
+      if (PublishPostgresDatabase(made, place->schema, false, nullptr)) return int32_t(OA_OK);
+      RemovePostgresDatabase(made);
+      return int32_t(OA_INVALID_DB_NAME);
+    }
     // Made under a name of its own, the copy takes its name once whole.
     const QString made = server.UnfinishedPath(name);
     RemoveDatabaseFiles(made);
@@ -292,10 +335,14 @@ int32_t Administration::Clone(const QString& name, const QString& newName) { ret
 
 int32_t Administration::Destroy(const QString& name) {
   return AsAdministrator(name, [&](EmbeddedServer& server) {
-    if (!IsValidDatabaseName(name) || !QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
+    if (!server.Stored(name)) return int32_t(OA_INVALID_DB_NAME);
     if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
     Close(server, name);
-    RemoveDatabaseFiles(server.DatabasePath(name));
+    // The settings file keeps naming it: a new database of the name is made there again.
+    if (const auto place = server.PostgresPlace(name, false))
+      RemovePostgresDatabase(*place);
+    else
+      RemoveDatabaseFiles(server.DatabasePath(name));
     return int32_t(OA_OK);
   });
 }
@@ -305,8 +352,7 @@ int32_t Administration::Shutdown(const QString& name, int32_t delaySeconds, bool
     if (delaySeconds < 0) return int32_t(OA_UNDEFINED);
     auto it = server.m_open.find(name);
     if (it == server.m_open.end())
-      return IsValidDatabaseName(name) && QFile::exists(server.DatabasePath(name)) ? int32_t(OA_OK)
-                                                                                   : int32_t(OA_INVALID_DB_NAME);
+      return server.Stored(name) ? int32_t(OA_OK) : int32_t(OA_INVALID_DB_NAME);
     const std::shared_ptr<Database> database = it->second;
     Announce(*database, delaySeconds, forced);
     if (delaySeconds == 0) {
