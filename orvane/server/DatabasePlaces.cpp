@@ -35,7 +35,10 @@ QByteArray QuotedIdentifier(const QString& name) {
 }
 
 struct Connection {
-  explicit Connection(const QString& conninfo) : pg(PQconnectdb(conninfo.toUtf8().constData())) {}
+  explicit Connection(const QString& conninfo) : pg(PQconnectdb(conninfo.toUtf8().constData())) {
+    // What a drop cascades to is no news.
+    PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
+  }
   ~Connection() { PQfinish(pg); }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -169,3 +169,33 @@ TEST_F(PostgresPlacesTest, ADatabaseMadeUnderTheDefaultLivesThereAndTheSettingsN
   EXPECT_TRUE(server.PostgresPlaces().named.count("plan01"));
   EXPECT_FALSE(server.PostgresPlaces().named.count("old"));
 }
+
+TEST_F(PostgresPlacesTest, APublishedSchemaTakesATakenNameOnlyWhenToldToReplaceIt) {
+  const QByteArray made = m_postgresPrefix.toLatin1() + "p_new", final = m_postgresPrefix.toLatin1() + "p";
+  const auto makeWith = [&](const QByteArray& value) {
+    PostgresQuery("CREATE SCHEMA \"" + made + "\"; CREATE TABLE \"" + made + "\".t(v text); INSERT INTO \"" + made +
+                  "\".t VALUES('" + value + "')");
+  };
+  const auto valueIn = [&](const QByteArray& schema) {
+    const auto rows = PostgresQuery("SELECT v FROM \"" + schema + "\".t");
+    return rows.empty() ? QByteArray() : rows.front();
+  };
+  const orvane::PostgresDatabase from{QString::fromUtf8(m_conninfo), QString::fromLatin1(made)};
+  QString error;
+  makeWith("first");
+  ASSERT_TRUE(orvane::PublishPostgresDatabase(from, QString::fromLatin1(final), false, &error)) << error.toStdString();
+  EXPECT_EQ(PostgresSchemas(), QStringList{QString::fromLatin1(final)});
+  EXPECT_EQ(valueIn(final), "first");
+
+  makeWith("second");
+  EXPECT_FALSE(orvane::PublishPostgresDatabase(from, QString::fromLatin1(final), false, &error));
+  EXPECT_TRUE(error.contains("already exists")) << error.toStdString();
+  EXPECT_EQ(valueIn(final), "first") << "the name keeps its database";
+  EXPECT_EQ(valueIn(made), "second");
+  ASSERT_TRUE(orvane::PublishPostgresDatabase(from, QString::fromLatin1(final), true, &error)) << error.toStdString();
+  EXPECT_EQ(PostgresSchemas(), QStringList{QString::fromLatin1(final)});
+  EXPECT_EQ(valueIn(final), "second");
+
+  EXPECT_FALSE(orvane::PublishPostgresDatabase({"dbname=x host=/nonexistent", "a"}, "b", false, &error));
+  EXPECT_FALSE(error.isEmpty());
+}

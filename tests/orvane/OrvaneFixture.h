@@ -113,6 +113,7 @@ class OrvaneFixture : public ::testing::Test {
   std::vector<QByteArray> PostgresQuery(const QByteArray& sql) {
     std::vector<QByteArray> rows;
     PGconn* pg = PQconnectdb(qgetenv("ORVANE_TEST_POSTGRES").constData());
+    PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
     if (PQstatus(pg) != CONNECTION_OK) {
       ADD_FAILURE() << PQerrorMessage(pg);
     } else {
