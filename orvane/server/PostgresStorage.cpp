@@ -905,7 +905,7 @@ class PostgresStorage final : public Storage {
       m_classes.Find(id)->version = version;
       return;
     }
-    m_classes.Add(id, {cls, version}, false);
+    m_classes.Add(id, {cls, version});
     ClassIds& own = m_ids[cls];
     std::vector<int32_t>& ownIds = own.Writable();
     if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;

@@ -160,6 +160,16 @@ void Sql(const QString& sql) {
   PQfinish(conn);
 }
 
+// The first value of what the test's own SQL answers, as text.
+std::string SqlValue(const QString& sql) {
+  PGconn* conn = PQconnectdb(PostgresCluster::conninfo.toUtf8().constData());
+  PGresult* r = PQexec(conn, sql.toUtf8().constData());
+  std::string value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
+  PQclear(r);
+  PQfinish(conn);
+  return value;
+}
+
 enum class Kind { Sqlite, Postgres };
 
 class StorageTest : public ::testing::TestWithParam<Kind> {
@@ -711,25 +721,65 @@ TEST_F(TwoStoresTest, AnIdCreatedByBothIsTakenByOneOnly) {
   b->Rollback();
 }
 
-// Log rows trimmed before a store read them: it reads its class index again
-// and hands out "whole".
-TEST_F(TwoStoresTest, AStoreThatMissedTrimmedLogRowsTakesEverythingAsChanged) {
+// Log rows older than ten minutes go at a store's next trim; a store that
+// had not read them yet reads its class index again and hands out "whole".
+TEST_F(TwoStoresTest, OldLogRowsAreTrimmedAndAStoreThatMissedThemTakesEverythingAsChanged) {
   const ClassDef& item = Class("Item");
+  EXPECT_EQ(b->Extent(item), std::vector<int32_t>{});
   a->Begin();
   a->Insert(item, TestRow(1, ItemValues(item, {})), 1);
   a->Commit();
-  b->Extent(item);
-  a->Begin();
-  a->Insert(item, TestRow(2, ItemValues(item, {})), 1);
-  a->Commit();
-  // As the trim of a commit would leave it.
-  Sql(QStringLiteral("UPDATE \"%1\".\"_log_trim\" SET trimmed = (SELECT max(seq) FROM \"%1\".\"_commit_log\"); "
-                     "DELETE FROM \"%1\".\"_commit_log\"")
-          .arg(database.schema));
+  Sql(QStringLiteral("UPDATE \"%1\".\"_commit_log\" SET at = at - interval '1 hour'").arg(database.schema));
+  const auto c = OpenAgain();  // its first commit trims
+  c->Begin();
+  c->Insert(item, TestRow(2, ItemValues(item, {})), 1);
+  c->Commit();
+  EXPECT_EQ(SqlValue(QStringLiteral("SELECT count(*) FROM \"%1\".\"_commit_log\"").arg(database.schema)), "1");
   b->Begin();
   b->Rollback();
   EXPECT_TRUE(b->TakeOtherWrites().whole);
   EXPECT_EQ(b->Extent(item), (std::vector<int32_t>{1, 2}));
+  // a had read the trimmed row: it follows c's commit row by row.
+  a->Begin();
+  a->Rollback();
+  const auto others = a->TakeOtherWrites();
+  EXPECT_FALSE(others.whole);
+  EXPECT_EQ(others.ids, std::vector<int32_t>{2});
+}
+
+// Every class of the server's own schema, each field at its default, reads
+// back from PostgreSQL as from SQLite.
+TEST(BuiltInSchemaTest, EveryClassReadsBackTheSameFromBothStores) {
+  if (!PostgresCluster::Ready()) GTEST_SKIP() << PostgresCluster::skipped.toStdString();
+  const auto schema = orvane::Schema::Builtin();
+  QTemporaryDir dir;
+  const orvane::PostgresDatabase database = NewDatabase();
+  auto sqlite = orvane::OpenSqliteStorage(dir.filePath(QStringLiteral("b.sqlite")), schema, true);
+  auto postgres = orvane::OpenPostgresStorage(database, schema, true);
+  std::vector<std::pair<const ClassDef*, TestRow>> rows;
+  int32_t id = 0;
+  for (const auto& cls : schema->Classes()) {
+    std::vector<QVariant> values(cls->fields.size());
+    for (size_t i = 0; i < values.size(); ++i)
+      values[i] = cls->fields[i]->holdsClassId ? QVariant(qint64(cls->id)) : cls->fields[i]->defaultValue;
+    rows.emplace_back(cls.get(), TestRow(++id, std::move(values)));
+  }
+  for (Storage* store : {sqlite.get(), postgres.get()}) {
+    store->Begin();
+    for (const auto& [cls, row] : rows) store->Insert(*cls, row, 1);
+    store->Commit();
+  }
+  for (const auto& [cls, row] : rows) {
+    const auto a = sqlite->Read(row.id), b = postgres->Read(row.id);
+    ASSERT_TRUE(a && b) << cls->name.toStdString();
+    EXPECT_EQ(b->cls, cls);
+    for (size_t i = 0; i < cls->fields.size(); ++i) {
+      EXPECT_EQ(a->values[i].typeId(), b->values[i].typeId()) << cls->name.toStdString() << "." << cls->fields[i]->name.toStdString();
+      EXPECT_EQ(a->values[i], b->values[i]) << cls->name.toStdString() << "." << cls->fields[i]->name.toStdString();
+    }
+  }
+  postgres.reset();
+  orvane::RemovePostgresDatabase(database);
 }
 
 }  // namespace
