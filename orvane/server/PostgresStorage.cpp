@@ -34,6 +34,7 @@
 #include "orvane/server/OutValue.h"
 #include "orvane/server/PostgresSearchSql.h"
 #include "orvane/server/PostgresStatements.h"
+#include "orvane/server/PostgresTables.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -45,84 +46,6 @@ namespace {
 struct PgIndexed {
   const ClassDef* cls = nullptr;
   qint64 version = 0;
-};
-
-const QByteArray kVersion = "\"$version\"";
-
-// The PostgreSQL schema of a database, quoted; throws when the name cannot be one.
-QByteArray SchemaNameOf(const PostgresDatabase& database) {
-  const QByteArray name = database.schema.toUtf8();
-  if (name.isEmpty() || name.size() > 63) throw StorageError("a PostgreSQL schema name has 1 to 63 bytes");
-  return PgName(database.schema);
-}
-
-PGconn* Connect(const PostgresDatabase& database) {
-  PGconn* conn = PQconnectdb(database.conninfo.toUtf8().constData());
-  if (!conn) throw StorageError("out of memory");
-  if (PQstatus(conn) != CONNECTION_OK) {
-    std::string message = PQerrorMessage(conn);
-    PQfinish(conn);
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    throw StorageError("cannot connect to PostgreSQL: " + message);
-  }
-  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-  return conn;
-}
-
-Result Exec(PGconn* conn, const QByteArray& sql) { return Checked(conn, PQexec(conn, sql.constData())); }
-
-Result ExecParams(PGconn* conn, const QByteArray& sql, Params& params) {
-  const Params::Sent& sent = params.Send();
-  return Checked(conn, PQexecParams(conn, sql.constData(), params.Count(), params.Types(), sent.values.data(),
-                                    sent.lengths.data(), sent.formats.data(), 1));
-}
-
-// Whether the schema holds a database, and the schema name it was made for.
-QString StoredSchemaName(PGconn* conn, const QByteArray& schema) {
-  Params p;
-  p.Text(schema.mid(1, schema.size() - 2).replace("\"\"", "\""));
-  const Result exists = ExecParams(
-      conn, "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = $1 AND tablename = '_database'", p);
-  if (exists.Rows() == 0) return {};
-  p.Clear();
-  const Result r = ExecParams(conn, "SELECT value FROM " + schema + ".\"_database\" WHERE key = 'schema'", p);
-  return r.Rows() ? r.Value(0, 0).toString() : QString();
-}
-
-std::vector<const FieldDef*> StoredFields(const ClassDef& cls) {
-  std::vector<const FieldDef*> out;
-  for (const FieldDef* f : cls.fields)
-    if (f->IsStored()) out.push_back(f);
-  return out;
-}
-
-// A row of a result: column 0 the id, 1 the version, the fields read from column 2 on.
-struct PgRow final : StoredRow {
-  PgRow(const Result& result, const std::vector<int>& read, size_t fieldCount)
-      : r(result), positions(qsizetype(fieldCount)) {
-    std::fill(positions.begin(), positions.end(), -1);
-    for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = 2 + int(i);
-  }
-  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
-  qint64 Version() const override { return r.Integer(row, 1); }
-  StoredValue Value(int fieldIndex) const override {
-    const int column = positions[fieldIndex];
-    return column < 0 ? StoredValue{} : r.Stored(row, column);
-  }
-  const Result& r;
-  QVarLengthArray<int, 64> positions;
-  int row = 0;
-};
-
-// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
-struct PgCarriedRow final : StoredRow {
-  PgCarriedRow(const Result& result, int first) : r(result), first(first) {}
-  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
-  qint64 Version() const override { return r.Integer(row, 1); }
-  StoredValue Value(int index) const override { return r.Stored(row, first + index); }
-  const Result& r;
-  int first;
-  int row = 0;
 };
 
 class PostgresStorage final : public Storage {
@@ -138,25 +61,7 @@ class PostgresStorage final : public Storage {
   ~PostgresStorage() override { PQfinish(m_conn); }
 
   void Create(const QString& version, const QString& language) {
-    QByteArray ddl = "BEGIN; CREATE SCHEMA " + m_schemaName + "; SET LOCAL search_path TO " + m_schemaName + ";";
-    ddl += "CREATE TABLE \"_database\"(key text COLLATE \"C\" PRIMARY KEY, value text);";
-    ddl += "CREATE TABLE \"_credentials\"(name text COLLATE \"C\" NOT NULL, hash text NOT NULL);";
-    ddl += "CREATE UNIQUE INDEX \"_credentials_name\" ON \"_credentials\"(lower(name));";
-    ddl += "CREATE TABLE \"_scenarios\"(made bigserial, name text COLLATE \"C\" PRIMARY KEY, description text "
-           "NOT NULL, flags int4 NOT NULL, read_only bool NOT NULL, owner_id int4 NOT NULL, owner_name text NOT "
-           "NULL, language text NOT NULL, owner_read_only bool NOT NULL);";
-    ddl += "CREATE TABLE \"_scenario_objects\"(scenario text COLLATE \"C\" NOT NULL, id int4 NOT NULL, class_id "
-           "int4 NOT NULL, version int8 NOT NULL, base_version int8 NOT NULL, written int8 NOT NULL, destroyed "
-           "bool NOT NULL, whole bool NOT NULL, vals bytea, PRIMARY KEY(scenario, id));";
-    ddl += "CREATE TABLE \"_scenario_links\"(made bigserial PRIMARY KEY, scenario text COLLATE \"C\" NOT NULL, "
-           "class_id int4 NOT NULL, index_name text NOT NULL, master int4 NOT NULL, member int4 NOT NULL, added "
-           "bool NOT NULL, master_class_id int4 NOT NULL);";
-    ddl += "CREATE INDEX \"_scenario_links_scenario\" ON \"_scenario_links\"(scenario);";
-    ddl += "CREATE TABLE \"_commits\"(id bytea PRIMARY KEY, at int8 NOT NULL);";
-    ddl += "CREATE TABLE \"_commit_log\"(seq bigserial PRIMARY KEY, at timestamptz NOT NULL DEFAULT "
-           "clock_timestamp(), ids int4[] NOT NULL, classes int4[] NOT NULL, versions int8[] NOT NULL);";
-    ddl += "CREATE TABLE \"_log_trim\"(trimmed int8 NOT NULL); INSERT INTO \"_log_trim\" VALUES(0);";
-    for (const auto& cls : m_schema->Classes()) ddl += ClassTables(*cls);
+    const QByteArray ddl = "BEGIN; " + TablesSql(*m_schema, m_schemaName);
     try {
       Exec(m_conn, ddl);
       Params p;
@@ -170,7 +75,7 @@ class PostgresStorage final : public Storage {
       }
       Exec(m_conn, "COMMIT");
     } catch (...) {
-      PQexec(m_conn, "ROLLBACK");
+      PQclear(PQexec(m_conn, "ROLLBACK"));
       throw;
     }
   }
@@ -1143,45 +1048,6 @@ class PostgresStorage final : public Storage {
     const ClassDef* cls = id > 0 && id <= std::numeric_limits<int32_t>::max() ? m_schema->Class(int32_t(id)) : nullptr;
     if (!cls) throw StorageError("a scenario holds an object of no class of the schema");
     return cls;
-  }
-
-  QByteArray ClassTables(const ClassDef& cls) {
-    const QByteArray table = TableName(cls);
-    QByteArray sql = "CREATE TABLE " + table + "(id int4 PRIMARY KEY, " + kVersion + " int8 NOT NULL";
-    for (const FieldDef* f : StoredFields(cls)) sql += ", " + ColumnName(*f) + ' ' + SqlTypeOf(ColumnOf(f->type));
-    sql += ");";
-    // References are searched by their referrers; fields of the schema's indexes by their values.
-    std::vector<std::vector<const FieldDef*>> indexed;
-    for (const FieldDef* f : StoredFields(cls))
-      if (f->type == OA_TYPE_REFERENCE) indexed.push_back({f});
-    for (const ClassDef* c = &cls; c; c = c->parent)
-      for (const IndexDef& index : c->ownIndexes) {
-        std::vector<const FieldDef*> fields;
-        for (const QString& name : index.fields) {
-          const FieldDef* f = cls.Field(name);
-          if (!f || !f->IsStored()) {
-            fields.clear();
-            break;
-          }
-          fields.push_back(f);
-        }
-        if (!fields.empty() && std::find(indexed.begin(), indexed.end(), fields) == indexed.end())
-          indexed.push_back(fields);
-      }
-    for (size_t i = 0; i < indexed.size(); ++i) {
-      QByteArray columns;
-      for (const FieldDef* f : indexed[i]) columns += (columns.isEmpty() ? "" : ", ") + ColumnName(*f);
-      sql += "CREATE INDEX " + PgName(QStringLiteral("x_%1_%2").arg(cls.name).arg(i)) + " ON " + table + "(" +
-             columns + ");";
-    }
-    for (const auto& f : cls.ownFields)
-      if (f->IsLinkIndex()) {
-        const QByteArray links = LinkTableName(*f);
-        sql += "CREATE TABLE " + links + "(master int4 NOT NULL, member int4 NOT NULL, PRIMARY KEY(master, member));";
-        sql += "CREATE INDEX " + PgName(QStringLiteral("m_%1_%2").arg(cls.name, f->name)) + " ON " + links +
-               "(member);";
-      }
-    return sql;
   }
 
   PGconn* m_conn;
