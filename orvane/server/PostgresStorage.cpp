@@ -56,7 +56,8 @@ class PostgresStorage final : public Storage {
     m_lockKey = qint64((uint64_t(0x4f56) << 32) | NameHash(bare));
     m_channel = PgName(QStringLiteral("orvane_%1").arg(QString::number(NameHash(bare), 16)));
     m_pid = PQbackendPID(conn);
-    Exec(m_conn, "SET search_path TO " + m_schemaName);
+    // A commit waits for another's lock at most this long, then fails rather than hang on a stuck writer.
+    Exec(m_conn, "SET search_path TO " + m_schemaName + "; SET lock_timeout = '30s'");
   }
   ~PostgresStorage() override { PQfinish(m_conn); }
 
@@ -752,6 +753,10 @@ class PostgresStorage final : public Storage {
   // writer's commit brings the log up to date.
   void Reading() {
     if (m_writing || m_snapshot) return;
+    // Runs of reads look at the socket once a millisecond.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastLook < std::chrono::milliseconds(1)) return;
+    m_lastLook = now;
     if (!PQconsumeInput(m_conn)) {
       std::string message = PQerrorMessage(m_conn);
       while (!message.empty() && message.back() == '\n') message.pop_back();
@@ -1078,7 +1083,7 @@ class PostgresStorage final : public Storage {
   std::vector<int32_t> m_linkMasters;
   // The log as this store has read it.
   qint64 m_lastSeen = 0;
-  std::chrono::steady_clock::time_point m_lastCatchUp;
+  std::chrono::steady_clock::time_point m_lastCatchUp, m_lastLook;
   std::vector<int32_t> m_otherIds;
   bool m_otherWhole = false;
   uint64_t m_loggedCommits = 0;
