@@ -796,12 +796,18 @@ class PostgresStorage final : public Storage {
       const std::vector<qint64> ids = r.Integers(i, 2), classes = r.Integers(i, 3), versions = r.Integers(i, 4);
       for (size_t j = 0; j < ids.size() && j < classes.size() && j < versions.size(); ++j) {
         const int32_t id = int32_t(ids[j]);
-        m_otherIds.push_back(id);
+        if (!m_otherWhole) m_otherIds.push_back(id);
         if (m_classesKnown) Apply(id, classes[j] ? m_schema->Class(int32_t(classes[j])) : nullptr, versions[j]);
       }
       ++m_changes;
     }
+    // Past so many ids nobody took, they count as everything.
+    if (m_otherIds.size() > kMostOtherIds) {
+      m_otherWhole = true;
+      m_otherIds = {};
+    }
   }
+  static constexpr size_t kMostOtherIds = size_t(1) << 20;
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
