@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -349,27 +350,28 @@ class PostgresStorage final : public Storage {
   void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) override {
     Writing([&] {
       ClassStatements& k = Kept(cls);
-      // Runs of rows go in one statement each; the rest one by one.
-      const size_t columns = k.columns.size() + 2;
-      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / columns);
-      size_t done = 0;
-      if (run > 1 && rows.size() >= run) {
-        if (k.insertRun.isEmpty()) {
-          QByteArray names = "id, " + kVersion, sql;
-          for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
-          sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
-          int parameter = 1;
-          for (size_t r = 0; r < run; ++r) {
-            sql += r ? ", (" : "(";
-            for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
-            sql += ')';
-          }
-          k.insertRunSql = sql;
-          k.insertRun = "r";  // prepared on first run, with its parameters' types
-        }
-        for (; rows.size() - done >= run; done += run) InsertRun(cls, k, rows.subspan(done, run));
+      auto& classes = Classes();
+      // Every id first: a taken one stores none of the rows.
+      std::unordered_set<int32_t> ids;
+      ids.reserve(rows.size());
+      for (const NewRow& r : rows) {
+        const int32_t id = r.row->Id();
+        if (id < 0) throw StorageError("a row without its id");
+        if (classes.Contains(id) || !ids.insert(id).second) throw StorageError("the record id is taken");
       }
-      for (; done < rows.size(); ++done) InsertOne(cls, *rows[done].row, rows[done].version);
+      // Runs of rows in one statement each; a run that fails takes the earlier ones out of the index again
+      // (the transaction cannot go on after it).
+      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / (k.columns.size() + 2));
+      const size_t undo = m_undo.size();
+      const int32_t highest = m_highestId;
+      try {
+        for (size_t done = 0; done < rows.size(); done += run)
+          InsertRun(cls, k, rows.subspan(done, std::min(run, rows.size() - done)));
+      } catch (...) {
+        UndoIndexChanges(undo);
+        m_highestId = highest;
+        throw;
+      }
     });
   }
 
@@ -881,9 +883,10 @@ class PostgresStorage final : public Storage {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
     m_undo.push_back({id, before});
   }
-  void UndoIndexChanges() {
-    if (m_undo.empty()) return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+  // Undoes the index changes from the mark-th on (all by default).
+  void UndoIndexChanges(size_t mark = 0) {
+    if (m_undo.size() <= mark) return;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend() - qsizetype(mark); ++it) {
       const PgIndexed now = m_classes.Value(it->id);
       if (now.cls) m_classes.Erase(it->id);
       if (it->before.cls) m_classes.Add(it->id, it->before);
@@ -896,9 +899,10 @@ class PostgresStorage final : public Storage {
           own.current = false;
       }
       if (it->before.cls && !now.cls) m_ids[it->before.cls].current = false;
+      if (!it->before.cls) m_written.erase(it->id);
     }
-    m_highestId = m_highestIdAtBegin;
-    m_undo.clear();
+    m_undo.resize(mark);
+    if (mark == 0) m_highestId = m_highestIdAtBegin;
   }
 
   struct ClassIds {
@@ -939,7 +943,7 @@ class PostgresStorage final : public Storage {
     };
     std::vector<int> columns;  // field index of each stored field
     QByteArray insert;
-    QByteArray insertRun, insertRunSql;
+    std::map<size_t, QByteArray> insertRuns;  // by the rows of the statement
     std::unordered_map<uint64_t, QByteArray> updates;
     Reads all;
     std::map<std::vector<int>, Reads> reads;
@@ -1028,15 +1032,23 @@ class PostgresStorage final : public Storage {
 
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
     auto& classes = Classes();
-    Params& p = Fresh();
-    for (const NewRow& r : rows) {
-      const int32_t id = r.row->Id();
-      if (id < 0) throw StorageError("a row without its id");
-      if (classes.Contains(id)) throw StorageError("the record id is taken");
-      PutRow(p, cls, k, *r.row, id, std::max<qint64>(r.version, 1));
+    QByteArray& sql = k.insertRuns[rows.size()];
+    if (sql.isEmpty()) {
+      const size_t columns = k.columns.size() + 2;
+      QByteArray names = "id, " + kVersion;
+      for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
+      sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
+      int parameter = 1;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        sql += r ? ", (" : "(";
+        for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
+        sql += ')';
+      }
     }
+    Params& p = Fresh();
+    for (const NewRow& r : rows) PutRow(p, cls, k, *r.row, r.row->Id(), std::max<qint64>(r.version, 1));
     try {
-      Run(k.insertRunSql, p);
+      Run(sql, p);
     } catch (const PgError& e) {
       if (e.code == "23505") throw StorageError("the record id is taken");
       throw;
