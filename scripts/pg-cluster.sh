@@ -67,7 +67,7 @@ case "$command" in
     run touch "$dir/log"
     run "$bin/initdb" -D "$dir/data" --auth=trust --encoding=UTF8 --locale=C --no-sync >"$dir/log" 2>&1
     run "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -s \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c shared_buffers=32MB -c max_connections=200 -c max_locks_per_transaction=1024" \
+      -o "-c listen_addresses='' -c unix_socket_directories='$dir/sock' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c shared_buffers=32MB -c max_connections=200 -c max_locks_per_transaction=512" \
       start >/dev/null
     if [ -n "$psql_bin" ]; then
       "$psql_bin" -X -q -h "$dir/sock" -U "$db_user" -d postgres -c 'CREATE DATABASE orvane_test' >/dev/null

@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -56,7 +57,8 @@ class PostgresStorage final : public Storage {
     m_lockKey = qint64((uint64_t(0x4f56) << 32) | NameHash(bare));
     m_channel = PgName(QStringLiteral("orvane_%1").arg(QString::number(NameHash(bare), 16)));
     m_pid = PQbackendPID(conn);
-    Exec(m_conn, "SET search_path TO " + m_schemaName);
+    // A commit waits for another's lock at most this long, then fails rather than hang on a stuck writer.
+    Exec(m_conn, "SET search_path TO " + m_schemaName + "; SET lock_timeout = '30s'");
   }
   ~PostgresStorage() override { PQfinish(m_conn); }
 
@@ -348,27 +350,28 @@ class PostgresStorage final : public Storage {
   void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) override {
     Writing([&] {
       ClassStatements& k = Kept(cls);
-      // Runs of rows go in one statement each; the rest one by one.
-      const size_t columns = k.columns.size() + 2;
-      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / columns);
-      size_t done = 0;
-      if (run > 1 && rows.size() >= run) {
-        if (k.insertRun.isEmpty()) {
-          QByteArray names = "id, " + kVersion, sql;
-          for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
-          sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
-          int parameter = 1;
-          for (size_t r = 0; r < run; ++r) {
-            sql += r ? ", (" : "(";
-            for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
-            sql += ')';
-          }
-          k.insertRunSql = sql;
-          k.insertRun = "r";  // prepared on first run, with its parameters' types
-        }
-        for (; rows.size() - done >= run; done += run) InsertRun(cls, k, rows.subspan(done, run));
+      auto& classes = Classes();
+      // Every id first: a taken one stores none of the rows.
+      std::unordered_set<int32_t> ids;
+      ids.reserve(rows.size());
+      for (const NewRow& r : rows) {
+        const int32_t id = r.row->Id();
+        if (id < 0) throw StorageError("a row without its id");
+        if (classes.Contains(id) || !ids.insert(id).second) throw StorageError("the record id is taken");
       }
-      for (; done < rows.size(); ++done) InsertOne(cls, *rows[done].row, rows[done].version);
+      // Runs of rows in one statement each; a run that fails takes the earlier ones out of the index again
+      // (the transaction cannot go on after it).
+      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / (k.columns.size() + 2));
+      const size_t undo = m_undo.size();
+      const int32_t highest = m_highestId;
+      try {
+        for (size_t done = 0; done < rows.size(); done += run)
+          InsertRun(cls, k, rows.subspan(done, std::min(run, rows.size() - done)));
+      } catch (...) {
+        UndoIndexChanges(undo);
+        m_highestId = highest;
+        throw;
+      }
     });
   }
 
@@ -752,6 +755,10 @@ class PostgresStorage final : public Storage {
   // writer's commit brings the log up to date.
   void Reading() {
     if (m_writing || m_snapshot) return;
+    // Runs of reads look at the socket once a millisecond.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastLook < std::chrono::milliseconds(1)) return;
+    m_lastLook = now;
     if (!PQconsumeInput(m_conn)) {
       std::string message = PQerrorMessage(m_conn);
       while (!message.empty() && message.back() == '\n') message.pop_back();
@@ -791,12 +798,18 @@ class PostgresStorage final : public Storage {
       const std::vector<qint64> ids = r.Integers(i, 2), classes = r.Integers(i, 3), versions = r.Integers(i, 4);
       for (size_t j = 0; j < ids.size() && j < classes.size() && j < versions.size(); ++j) {
         const int32_t id = int32_t(ids[j]);
-        m_otherIds.push_back(id);
+        if (!m_otherWhole) m_otherIds.push_back(id);
         if (m_classesKnown) Apply(id, classes[j] ? m_schema->Class(int32_t(classes[j])) : nullptr, versions[j]);
       }
       ++m_changes;
     }
+    // Past so many ids nobody took, they count as everything.
+    if (m_otherIds.size() > kMostOtherIds) {
+      m_otherWhole = true;
+      m_otherIds = {};
+    }
   }
+  static constexpr size_t kMostOtherIds = size_t(1) << 20;
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
@@ -870,9 +883,10 @@ class PostgresStorage final : public Storage {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
     m_undo.push_back({id, before});
   }
-  void UndoIndexChanges() {
-    if (m_undo.empty()) return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+  // Undoes the index changes from the mark-th on (all by default).
+  void UndoIndexChanges(size_t mark = 0) {
+    if (m_undo.size() <= mark) return;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend() - qsizetype(mark); ++it) {
       const PgIndexed now = m_classes.Value(it->id);
       if (now.cls) m_classes.Erase(it->id);
       if (it->before.cls) m_classes.Add(it->id, it->before);
@@ -885,9 +899,10 @@ class PostgresStorage final : public Storage {
           own.current = false;
       }
       if (it->before.cls && !now.cls) m_ids[it->before.cls].current = false;
+      if (!it->before.cls) m_written.erase(it->id);
     }
-    m_highestId = m_highestIdAtBegin;
-    m_undo.clear();
+    m_undo.resize(mark);
+    if (mark == 0) m_highestId = m_highestIdAtBegin;
   }
 
   struct ClassIds {
@@ -928,7 +943,7 @@ class PostgresStorage final : public Storage {
     };
     std::vector<int> columns;  // field index of each stored field
     QByteArray insert;
-    QByteArray insertRun, insertRunSql;
+    std::map<size_t, QByteArray> insertRuns;  // by the rows of the statement
     std::unordered_map<uint64_t, QByteArray> updates;
     Reads all;
     std::map<std::vector<int>, Reads> reads;
@@ -1017,15 +1032,23 @@ class PostgresStorage final : public Storage {
 
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
     auto& classes = Classes();
-    Params& p = Fresh();
-    for (const NewRow& r : rows) {
-      const int32_t id = r.row->Id();
-      if (id < 0) throw StorageError("a row without its id");
-      if (classes.Contains(id)) throw StorageError("the record id is taken");
-      PutRow(p, cls, k, *r.row, id, std::max<qint64>(r.version, 1));
+    QByteArray& sql = k.insertRuns[rows.size()];
+    if (sql.isEmpty()) {
+      const size_t columns = k.columns.size() + 2;
+      QByteArray names = "id, " + kVersion;
+      for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
+      sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
+      int parameter = 1;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        sql += r ? ", (" : "(";
+        for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
+        sql += ')';
+      }
     }
+    Params& p = Fresh();
+    for (const NewRow& r : rows) PutRow(p, cls, k, *r.row, r.row->Id(), std::max<qint64>(r.version, 1));
     try {
-      Run(k.insertRunSql, p);
+      Run(sql, p);
     } catch (const PgError& e) {
       if (e.code == "23505") throw StorageError("the record id is taken");
       throw;
@@ -1078,7 +1101,7 @@ class PostgresStorage final : public Storage {
   std::vector<int32_t> m_linkMasters;
   // The log as this store has read it.
   qint64 m_lastSeen = 0;
-  std::chrono::steady_clock::time_point m_lastCatchUp;
+  std::chrono::steady_clock::time_point m_lastCatchUp, m_lastLook;
   std::vector<int32_t> m_otherIds;
   bool m_otherWhole = false;
   uint64_t m_loggedCommits = 0;

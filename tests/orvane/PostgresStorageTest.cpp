@@ -671,10 +671,12 @@ TEST_F(TwoStoresTest, OnesCommitIsSeenByTheOther) {
   EXPECT_TRUE(b->TakeOtherWrites().ids.empty());
   EXPECT_TRUE(a->TakeOtherWrites().ids.empty());
 
-  // b removes; a sees it at its next write transaction at once.
+  // b removes; a's read of it right after finds nothing (its index may not know yet), and so does
+  // its next write transaction.
   b->Begin();
   b->Remove(3);
   b->Commit();
+  EXPECT_EQ(a->Read(3), std::nullopt);
   a->Begin();
   EXPECT_EQ(a->ClassOf(3), nullptr);
   a->Rollback();
