@@ -164,8 +164,7 @@ TEST_F(PostgresPlacesTest, ADatabaseMadeUnderTheDefaultLivesThereAndTheSettingsN
   WriteFile("databases/postgres.conf",
             "plan01 = " + m_conninfo + "\n* = " + m_conninfo + "\n*prefix = " + settings.prefix.toLatin1() + '\n');
   EXPECT_EQ(server.Databases("Orvane"), QStringList({"old", "plan01"}));
-  const OAHandle old = Keep(OACreateSession(Connect(), "admin", "S3cret!", "old", Meta(Connect()), ""), OAReleaseSession);
-  EXPECT_NE(old, OA_NULL_HANDLE) << OAGetLastSessionError();
+  EXPECT_NE(LogOn("admin", "S3cret!", "old"), OA_NULL_HANDLE) << OAGetLastSessionError();
   EXPECT_TRUE(server.PostgresPlaces().named.count("plan01"));
   EXPECT_FALSE(server.PostgresPlaces().named.count("old"));
 }
