@@ -416,17 +416,24 @@ class PostgresStorage final : public Storage {
     Writing([&] {
       const ClassDef* cls = ClassOf(id);
       if (!cls) return;
-      // Its links: those of its own N-N indexes, and those of the indexes that may hold it.
-      for (const auto& c : m_schema->Classes())
-        for (const auto& f : c->ownFields)
-          if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related))) {
-            Params& p = Fresh();
-            p.Int4(id);
-            Run("DELETE FROM " + LinkTableName(*f) + " WHERE master = $1 OR member = $1", p);
-          }
+      ClassStatements& k = Kept(*cls);
+      if (k.remove.isEmpty()) {
+        // Its links too, in the same statement: those of its own N-N indexes, and those of the indexes that
+        // may hold it.
+        QByteArray links;
+        int count = 0;
+        for (const auto& c : m_schema->Classes())
+          for (const auto& f : c->ownFields)
+            if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related))) {
+              links += QByteArray(count ? ", l" : "WITH l") + QByteArray::number(count) + " AS (DELETE FROM " +
+                       LinkTableName(*f) + " WHERE master = $1 OR member = $1)";
+              ++count;
+            }
+        k.remove = links + (links.isEmpty() ? "" : " ") + "DELETE FROM " + TableName(*cls) + " WHERE id = $1";
+      }
       Params& p = Fresh();
       p.Int4(id);
-      Run("DELETE FROM " + TableName(*cls) + " WHERE id = $1", p);
+      Run(k.remove, p);
       IndexChanging(id, m_classes.Value(id));
       m_classes.Erase(id);
       m_ids[cls].current = false;
@@ -456,14 +463,17 @@ class PostgresStorage final : public Storage {
 
   void Begin() override {
     if (m_writing) throw StorageError("a transaction is open already");
-    Exec(m_conn, "BEGIN");
     m_writing = true;
     try {
-      // Commits of every process one after the other; then what the others committed before.
-      Params& p = Fresh();
-      p.Int8(m_lockKey);
-      Run("SELECT pg_advisory_xact_lock($1)", p);
-      CatchUp();
+      // Commits of every process one after the other; then what the others committed before, read once the
+      // lock is held (each statement sees what was committed before it began). One round trip.
+      Params none, lock, log;
+      lock.Int8(m_lockKey);
+      log.Int8(m_lastSeen);
+      std::vector<Result> results =
+          Pipeline({{"BEGIN", &none}, {"SELECT pg_advisory_xact_lock($1)", &lock}, {kLogSql, &log}});
+      m_lastCatchUp = std::chrono::steady_clock::now();
+      TakeLog(results[2]);
     } catch (...) {
       Rollback();
       throw;
@@ -490,19 +500,22 @@ class PostgresStorage final : public Storage {
         classes.push_back(w.first);
         versions.push_back(w.second);
       }
-      Params& p = Fresh();
+      if (++m_loggedCommits % kTrimEvery == 1) TrimLog();
+      // The log row and the commit in one round trip.
+      Params p, none;
       p.Int4Array(ids);
       p.Int4Array(classes);
       p.Int8Array(versions);
       p.Text(m_channel.mid(1, m_channel.size() - 2));
-      const Result r = Run(
-          "WITH l AS (INSERT INTO \"_commit_log\"(ids, classes, versions) VALUES($1, $2, $3) RETURNING seq) "
-          "SELECT seq, pg_notify($4, '') FROM l",
-          p);
-      seq = r.Integer(0, 0);
-      if (++m_loggedCommits % kTrimEvery == 1) TrimLog();
+      const std::vector<Result> results = Pipeline(
+          {{"WITH l AS (INSERT INTO \"_commit_log\"(ids, classes, versions) VALUES($1, $2, $3) RETURNING seq) "
+            "SELECT seq, pg_notify($4, '') FROM l",
+            &p},
+           {"COMMIT", &none}});
+      seq = results[0].Integer(0, 0);
+    } else {
+      Exec(m_conn, "COMMIT");
     }
-    Exec(m_conn, "COMMIT");
     m_writing = false;
     // Under the lock nothing came between the log as read at Begin and this commit's row.
     if (seq) m_lastSeen = seq;
@@ -719,20 +732,73 @@ class PostgresStorage final : public Storage {
     return m_params;
   }
 
-  // A statement prepared once per connection (by its text and its parameters' types).
-  Result Run(const QByteArray& sql, Params& params) {
+  // The name of the statement prepared once per connection for the text and its parameters' types; empty
+  // when too many are (then it runs unprepared).
+  QByteArray Prepared(const QByteArray& sql, const Params& params) {
     QByteArray key = sql;
     key.append(reinterpret_cast<const char*>(params.Types()), qsizetype(params.Count() * sizeof(Oid)));
     auto it = m_prepared.find(key);
-    if (it == m_prepared.end()) {
-      if (m_prepared.size() >= kMostPrepared) return ExecParams(m_conn, sql, params);
-      const QByteArray name = "s" + QByteArray::number(qsizetype(m_prepared.size() + 1));
-      Checked(m_conn, PQprepare(m_conn, name.constData(), sql.constData(), params.Count(), params.Types()));
-      it = m_prepared.emplace(std::move(key), name).first;
-    }
+    if (it != m_prepared.end()) return it->second;
+    if (m_prepared.size() >= kMostPrepared) return {};
+    const QByteArray name = "s" + QByteArray::number(qsizetype(m_prepared.size() + 1));
+    Checked(m_conn, PQprepare(m_conn, name.constData(), sql.constData(), params.Count(), params.Types()));
+    return m_prepared.emplace(std::move(key), name).first->second;
+  }
+  Result Run(const QByteArray& sql, Params& params) {
+    const QByteArray name = Prepared(sql, params);
+    if (name.isEmpty()) return ExecParams(m_conn, sql, params);
     const Params::Sent& sent = params.Send();
-    return Checked(m_conn, PQexecPrepared(m_conn, it->second.constData(), params.Count(), sent.values.data(),
+    return Checked(m_conn, PQexecPrepared(m_conn, name.constData(), params.Count(), sent.values.data(),
                                           sent.lengths.data(), sent.formats.data(), 1));
+  }
+  // Statements run one after the other in one round trip (libpq's pipeline mode), their results in turn.
+  // A failed one fails those after it; the first error is thrown once all came back.
+  std::vector<Result> Pipeline(std::initializer_list<std::pair<QByteArray, Params*>> statements) {
+    std::vector<QByteArray> names;
+    for (const auto& [sql, params] : statements) names.push_back(Prepared(sql, *params));
+    if (!PQenterPipelineMode(m_conn)) throw StorageError("cannot send statements together to PostgreSQL");
+    bool sent = true;
+    size_t i = 0;
+    for (const auto& [sql, params] : statements) {
+      const Params::Sent& values = params->Send();
+      sent = sent && (names[i].isEmpty()
+                          ? PQsendQueryParams(m_conn, sql.constData(), params->Count(), params->Types(),
+                                              values.values.data(), values.lengths.data(), values.formats.data(), 1)
+                          : PQsendQueryPrepared(m_conn, names[i].constData(), params->Count(), values.values.data(),
+                                                values.lengths.data(), values.formats.data(), 1));
+      ++i;
+    }
+    sent = sent && PQpipelineSync(m_conn);
+    std::vector<Result> results;
+    std::exception_ptr error;
+    if (!sent) error = std::make_exception_ptr(StorageError(PQerrorMessage(m_conn)));
+    // Each statement's result and the end of it, then the sync's.
+    for (size_t n = 0; sent && n < statements.size(); ++n) {
+      PGresult* r = PQgetResult(m_conn);
+      if (!r) break;
+      try {
+        results.push_back(PQresultStatus(r) == PGRES_PIPELINE_ABORTED ? (PQclear(r), Result())
+                                                                        : Checked(m_conn, r));
+      } catch (...) {
+        if (!error) error = std::current_exception();
+        results.emplace_back();
+      }
+      while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
+    }
+    for (int nulls = 0; sent;) {
+      PGresult* r = PQgetResult(m_conn);
+      if (!r) {
+        if (++nulls > 2 || PQstatus(m_conn) != CONNECTION_OK) break;
+        continue;
+      }
+      const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+      PQclear(r);
+      if (sync) break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (error) std::rethrow_exception(error);
+    if (results.size() != statements.size()) throw StorageError(PQerrorMessage(m_conn));
+    return results;
   }
   Result RunKept(const QByteArray& sql, Params& params) { return Run(sql, params); }
   static constexpr size_t kMostPrepared = 4096;
@@ -773,14 +839,16 @@ class PostgresStorage final : public Storage {
   }
 
   // The log rows past the last one seen: other writers' commits, in order.
+  static inline const QByteArray kLogSql =
+      "SELECT t.trimmed, l.seq, l.ids, l.classes, l.versions FROM \"_log_trim\" t "
+      "LEFT JOIN \"_commit_log\" l ON l.seq > $1 ORDER BY l.seq";
   void CatchUp() {
     m_lastCatchUp = std::chrono::steady_clock::now();
     Params& p = Fresh();
     p.Int8(m_lastSeen);
-    const Result r = Run(
-        "SELECT t.trimmed, l.seq, l.ids, l.classes, l.versions FROM \"_log_trim\" t "
-        "LEFT JOIN \"_commit_log\" l ON l.seq > $1 ORDER BY l.seq",
-        p);
+    TakeLog(Run(kLogSql, p));
+  }
+  void TakeLog(const Result& r) {
     if (r.Rows() == 0) return;
     const qint64 trimmed = r.Integer(0, 0);
     if (trimmed > m_lastSeen) {
@@ -942,7 +1010,7 @@ class PostgresStorage final : public Storage {
       QByteArray many;           // ids of the int4[] $1, in id order
     };
     std::vector<int> columns;  // field index of each stored field
-    QByteArray insert;
+    QByteArray insert, remove;
     std::map<size_t, QByteArray> insertRuns;  // by the rows of the statement
     std::unordered_map<uint64_t, QByteArray> updates;
     Reads all;

@@ -779,6 +779,21 @@ TEST(PostgresOpenTest, RefusesAPasswordInTheConnectionStringAndABadSchemaName) {
   }
 }
 
+// A write transaction that cannot start (here its log is gone) throws,
+// and the store goes on reading.
+TEST_F(TwoStoresTest, ABeginThatFailsLeavesTheStoreReadable) {
+  const ClassDef& item = Class("Item");
+  a->Begin();
+  a->Insert(item, TestRow(1, ItemValues(item, {{"qty", qint64(4)}})), 1);
+  a->Commit();
+  Sql(QStringLiteral("DROP TABLE \"%1\".\"_commit_log\"").arg(database.schema));
+  EXPECT_THROW(a->Begin(), orvane::StorageError);
+  const auto row = a->Read(1, &item);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->values[size_t(item.FieldIndex(item.Field(u"qty")))], QVariant(qint64(4)));
+  EXPECT_THROW(a->Begin(), orvane::StorageError);
+}
+
 // Every class of the server's own schema, each field at its default, reads
 // back from PostgreSQL as from SQLite.
 TEST(BuiltInSchemaTest, EveryClassReadsBackTheSameFromBothStores) {
