@@ -107,7 +107,10 @@ class PostgresStorage final : public Storage {
     Params& p = Fresh();
     p.Int4(id);
     const Result r = RunKept(k.all.one, p);
-    if (r.Rows()) return ReadRow(*cls, k.columns, r, 0);
+    if (r.Rows()) {
+      Seen(*cls, id, r.Integer(0, 1));
+      return ReadRow(*cls, k.columns, r, 0);
+    }
     if (known) return std::nullopt;
     // Another writer removed it since the index was last brought up to date.
     if (!m_writing) CatchUp();
@@ -259,6 +262,7 @@ class PostgresStorage final : public Storage {
       for (int i = 0; i < r.Rows(); ++i) {
         row.row = i;
         found.hits.push_back({int32_t(r.Integer(i, 0)), c});
+        Seen(*c, found.hits.back().id, r.Integer(i, 1));
         for (size_t k = 0; k < keys.size(); ++k) {
           const StoredValue v = r.Stored(i, int(k + 2));
           found.keys.push_back(v.kind == StoredValue::Real &&
@@ -298,7 +302,10 @@ class PostgresStorage final : public Storage {
       p.Int4(ids.front());
       const Result r = RunKept(reads.one, p);
       PgRow row(r, reads.columns, cls.fields.size());
-      if (r.Rows()) visit(row);
+      if (r.Rows()) {
+        Seen(cls, row.Id(), row.Version());
+        visit(row);
+      }
       return;
     }
     p.Int4Array(ids);
@@ -312,6 +319,7 @@ class PostgresStorage final : public Storage {
         if (at == rows) break;
         if (r.Integer(at, 0) != id) continue;
         row.row = at;
+        Seen(cls, id, row.Version());
         visit(row);
       }
       return;
@@ -322,6 +330,7 @@ class PostgresStorage final : public Storage {
     for (int32_t id : ids)
       if (const auto it = byId.find(id); it != byId.end()) {
         row.row = it->second;
+        Seen(cls, id, row.Version());
         visit(row);
       }
   }
@@ -878,6 +887,15 @@ class PostgresStorage final : public Storage {
     }
   }
   static constexpr size_t kMostOtherIds = size_t(1) << 20;
+
+  // A row read with its version: reads see other writers' commits before their log rows come, so the class
+  // index takes what they show, and a version it answers is never older than a row read before.
+  void Seen(const ClassDef& cls, int32_t id, qint64 version) {
+    if (m_writing || m_snapshot || !m_classesKnown) return;
+    const PgIndexed held = m_classes.Value(id);
+    if (held.cls == &cls && held.version >= version) return;
+    Apply(id, &cls, version);
+  }
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
