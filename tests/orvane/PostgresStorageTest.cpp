@@ -683,6 +683,34 @@ TEST_F(TwoStoresTest, OnesCommitIsSeenByTheOther) {
   EXPECT_EQ(a->TakeOtherWrites().ids, std::vector<int32_t>{3});
 }
 
+// A row read shows another writer's commit before its notification may
+// have come: the version the store answers then is never older than the
+// one read (a write computes its new version from it; an older one would
+// store the same version again and let a later write over it).
+TEST_F(TwoStoresTest, TheVersionAnsweredIsNeverOlderThanARowRead) {
+  const ClassDef& item = Class("Item");
+  a->Begin();
+  a->Insert(item, TestRow(1, ItemValues(item, {{"qty", qint64(1)}})), 1);
+  a->Commit();
+  EXPECT_EQ(b->Version(item, 1), 1);
+  for (qint64 version = 2; version <= 6; ++version) {
+    b->ClassOf(1);  // b has just looked for notifications
+    a->Begin();
+    ASSERT_TRUE(a->Update(item, TestRow(1, ItemValues(item, {{"qty", version}})), version, version - 1, ~uint64_t(0)));
+    a->Commit();
+    if (version % 2) {
+      const auto row = b->Read(1);
+      ASSERT_TRUE(row);
+      EXPECT_EQ(row->version, version);
+    } else {
+      const auto rows = b->ReadMany(item, {1});
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].version, version);
+    }
+    EXPECT_GE(b->Version(item, 1).value_or(0), version) << "after the read of version " << version;
+  }
+}
+
 // Two writers of one object from the same base version: exactly one update
 // goes through, the other answers false; neither is lost or doubled.
 TEST_F(TwoStoresTest, ConcurrentUpdatesFromOneBaseVersionLetExactlyOneThrough) {
