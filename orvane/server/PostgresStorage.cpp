@@ -14,7 +14,11 @@
 //   read it takes the notifications that came (no wait) and then the log rows past the last it saw, which keep
 //   its class index in memory current and are what TakeOtherWrites hands out. A write transaction reads the log
 //   under the lock. Log rows older than ten minutes are trimmed; a store that missed trimmed rows reads the
-//   class index again and hands out "whole".
+//   class index again and hands out "whole". A row read may show a commit before its log row came: the index
+//   takes the version read, so that a version it answers is never older than one read.
+// - A write transaction starts (BEGIN, the lock, the log) and commits (the log row, COMMIT) in one round trip
+//   each (libpq's pipeline mode). Reads outside a write transaction run on their own, each seeing the latest
+//   commits; CopyTo reads one REPEATABLE READ snapshot into a new SQLite file through the SQLite store.
 
 #include <libpq-fe.h>
 
