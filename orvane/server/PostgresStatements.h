@@ -322,6 +322,8 @@ class Result {
 
   int Rows() const { return m_r ? PQntuples(m_r) : 0; }
   int Changed() const { return m_r ? std::atoi(PQcmdTuples(m_r)) : 0; }
+  // The command's tag ("COMMIT"; "ROLLBACK" for a commit of a failed transaction).
+  QByteArray Tag() const { return m_r ? QByteArray(PQcmdStatus(m_r)) : QByteArray(); }
   bool IsNull(int row, int col) const { return PQgetisnull(m_r, row, col); }
   StoredValue Stored(int row, int col) const {
     StoredValue v;

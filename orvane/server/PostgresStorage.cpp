@@ -526,8 +526,9 @@ class PostgresStorage final : public Storage {
             &p},
            {"COMMIT", &none}});
       seq = results[0].Integer(0, 0);
+      Committed(results[1]);
     } else {
-      Exec(m_conn, "COMMIT");
+      Committed(Exec(m_conn, "COMMIT"));
     }
     m_writing = false;
     // Under the lock nothing came between the log as read at Begin and this commit's row.
@@ -536,6 +537,11 @@ class PostgresStorage final : public Storage {
     m_written.clear();
     m_linkMasters.clear();
     ++m_changes;
+  }
+
+  // PostgreSQL answers the commit of a transaction a statement failed in with a rollback, and no error.
+  static void Committed(const Result& commit) {
+    if (commit.Tag() != "COMMIT") throw StorageError("a statement of the transaction failed: nothing was stored");
   }
 
   void Rollback() override {

@@ -354,6 +354,34 @@ TEST_P(StorageTest, RollbackUndoesEverythingSinceBegin) {
   EXPECT_EQ(store->Extent(Class("Tag")), std::vector<int32_t>{2});
 }
 
+// A write the database refuses inside a transaction, its error left
+// aside by the caller: SQLite commits the rest; PostgreSQL cannot, and its
+// commit throws rather than answer a commit that stored nothing.
+TEST_P(StorageTest, ACommitAfterAWriteTheDatabaseRefusedIsNoSilentSuccess) {
+  const ClassDef& item = Class("Item");
+  Put("Item", 1, {});
+  store->Begin();
+  store->SetPasswordHash(QStringLiteral("u"), QStringLiteral("h"));
+  std::vector<QVariant> bad = ItemValues(item, {});
+  bad[size_t(Index("Item", "code"))] = QByteArray("\xff\xfe");  // no UTF-8 text
+  bool refused = false;
+  try {
+    store->Update(item, TestRow(1, bad), 2, 1, ~uint64_t(0));
+  } catch (const orvane::StorageError&) {
+    refused = true;
+  }
+  EXPECT_EQ(refused, GetParam() == Kind::Postgres);
+  if (GetParam() == Kind::Sqlite) {
+    store->Commit();
+    EXPECT_EQ(store->PasswordHash(QStringLiteral("u")), QStringLiteral("h"));
+    return;
+  }
+  EXPECT_THROW(store->Commit(), orvane::StorageError);
+  store->Rollback();
+  EXPECT_EQ(store->PasswordHash(QStringLiteral("u")), QString());
+  EXPECT_EQ(store->Version(item, 1), 1);
+}
+
 // Many rows at once (runs of one statement and the rest one by one).
 TEST_P(StorageTest, InsertManyStoresEveryRow) {
   const ClassDef& item = Class("Item");
