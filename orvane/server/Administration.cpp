@@ -39,6 +39,9 @@
 //   (`Database::journal`, called at each commit into the store) and closes databases on a shutdown, a delayed one
 //   on a timer thread of its own. Files a caller names to write must lie outside the data folder.
 //
+// - A database on PostgreSQL (DatabasePlaces.h; ../README.md, "Databases on PostgreSQL") is a schema: its archive is
+//   still a SQLite file (`CopyTo`), a restore copies that file into a schema beside it (`CopyStorage`) which replaces
+//   the database in one transaction, a clone goes where a new database of its name goes, a destroy drops the schema.
 // - Database files (their modes and names: ../README.md, "Storage") are
 //   `ORVANE_DATA_DIR/<name>.odb` (without it `$XDG_DATA_HOME/fennmoor-quorvin/databases`, by
 //   `QStandardPaths::GenericDataLocation`). `CreatePrivateFile` makes each 0600 before SQLite opens it (SQLite

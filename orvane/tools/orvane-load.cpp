@@ -72,7 +72,11 @@ int Run(int argc, char** argv) {
   const int32_t status = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
       parser.value(schema), parser.value(version), args[0], args[1], credentials, &error);
   if (status != 0) return Fail(QStringLiteral("%1: %2").arg(args[0], error.isEmpty() ? QString::number(status) : error));
-  std::printf("orvane-load: created %s in %s\n", qPrintable(args[0]),
-              qPrintable(orvane::EmbeddedServer::Instance().DataDirectory()));
+  if (parser.isSet(postgres))
+    std::printf("orvane-load: created %s on PostgreSQL, named in %s/postgres.conf\n", qPrintable(args[0]),
+                qPrintable(orvane::EmbeddedServer::Instance().DataDirectory()));
+  else
+    std::printf("orvane-load: created %s in %s\n", qPrintable(args[0]),
+                qPrintable(orvane::EmbeddedServer::Instance().DataDirectory()));
   return 0;
 }
