@@ -228,3 +228,39 @@ TEST_F(PostgresPlacesTest, TheLoaderMakesItsDatabaseWhereItsOptionSaysAndTheSett
   EXPECT_EQ(orvane::EmbeddedServer::Instance().Databases("Orvane"), QStringList({"plan01", "plan03"}));
 #endif
 }
+
+TEST_F(PostgresPlacesTest, TheServersOptionNamesADatabaseTheSettingsFileDoesNot) {
+#ifdef ORVANE_SERVER_PATH
+  if (RemoteRun()) GTEST_SKIP() << "the test starts its own server";
+  CreatePlan();
+  // The file forgets it: only the option names it now.
+  WriteFile("databases/postgres.conf", "*prefix = " + m_postgresPrefix.toLatin1() + '\n');
+  EXPECT_TRUE(orvane::EmbeddedServer::Instance().Databases("Orvane").isEmpty());
+  QProcess server;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ORVANE_DATA_DIR", DataDir());
+  server.setProcessEnvironment(env);
+  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const QString socket = m_dir.filePath("run/OrvaneOS20.sock");
+  server.start(QStringLiteral(ORVANE_SERVER_PATH),
+               {"--socket", socket, "--postgres", "plan01=" + QString::fromUtf8(m_conninfo)});
+  ASSERT_TRUE(server.waitForStarted(5000));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(socket) && server.state() == QProcess::Running && waited.elapsed() < 10000)
+    QThread::msleep(10);
+  ASSERT_TRUE(QFileInfo::exists(socket)) << "the server makes no socket";
+  const QByteArray host = "unix:" + QFile::encodeName(socket);
+  const OAHandle connection = Keep(OAConnectServer(host.constData(), "OrvaneOS20"), OADisconnectServer);
+  ASSERT_NE(connection, OA_NULL_HANDLE);
+  const OAHandle meta = Keep(OASearchMeta(connection, "Orvane", "2_008"), OAReleaseMeta);
+  int32_t count = 0;
+  EXPECT_EQ(Texts(OAGetAvailableDatabases(connection, meta, &count), count), QStringList{"plan01"});
+  EXPECT_NE(Keep(OACreateSession(connection, "admin", "S3cret!", "plan01", meta, ""), OAReleaseSession), OA_NULL_HANDLE)
+      << OAGetLastSessionError();
+  for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
+  m_opened.clear();
+  server.terminate();
+  EXPECT_TRUE(server.waitForFinished(10000));
+#endif
+}
