@@ -403,6 +403,32 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
   }
 }
 
+void Database::SeeOtherWrites() {
+  if (!m_storage || m_seeingOtherWrites || unfinished) return;
+  const Storage::OtherWrites writes = m_storage->TakeOtherWrites();
+  if (!writes.whole && writes.ids.empty()) return;
+  m_seeingOtherWrites = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_seeingOtherWrites};
+  // Ids the other writers took are not handed out here.
+  SeeStoredIds(m_storage->NextFreeId());
+  OtherObjects others;
+  others.whole = writes.whole;
+  others.objects.reserve(writes.ids.size());
+  for (int32_t id : writes.ids) others.objects.emplace_back(id, m_storage->ClassOf(id));
+  std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  const bool security = others.whole || std::any_of(others.objects.begin(), others.objects.end(), [](const auto& o) {
+                          return !o.second || o.second->security;
+                        });
+  if (security)
+    for (const auto& weak : m_sessions)
+      if (const auto session = weak.lock()) session->ReadPrivileges();
+  SignalsSeeOtherWrites(*this, others);
+  if (jobs) jobs->SeeOtherWrites(others);
+}
+
 bool Session::MayRunService(const QString& name) const {
   if (isAdmin) return true;
   const auto it = serviceRights.find(name.toLower());
@@ -960,6 +986,18 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   AddDomains(*database);  // a database made before they were
   m_open[name] = database;
   return database;
+}
+
+void EmbeddedServer::SeeOtherWrites() {
+  if (m_open.empty()) return;
+  for (const auto& [name, database] : std::vector(m_open.begin(), m_open.end())) {
+    try {
+      database->SeeOtherWrites();
+    } catch (const std::exception& e) {
+      // The call's answer stands; what could not be read is read at the next change.
+      qCWarning(lcServer) << "database" << name << ": other writers' commits not seen:" << e.what();
+    }
+  }
 }
 
 void EmbeddedServer::SaveChangedScenarios() {

@@ -1346,10 +1346,10 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   DropTransient();
-  if (!m_readOnly && !m_changes.Empty()) planning::MarkNetChanges(*this);
   if (m_readOnly || m_changes.Empty()) {
     Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {
+    planning::MarkNetChanges(*this);
     const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
@@ -1360,6 +1360,9 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
+      // Under the write lock: the flags read are those of the latest
+      // commit, other writers' of the store included.
+      planning::MarkNetChanges(*this);
       const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
       status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
