@@ -102,11 +102,12 @@ class MultiProcessTest : public OrvaneFixture {
   }
 
   // A session on the database through server i.
-  OAHandle LogOnAt(int i, const char* user = "admin", const char* password = "S3cret!") {
+  OAHandle LogOnAt(int i, const char* user = "admin", const char* password = "S3cret!",
+                   const char* database = "plan01") {
     const OAHandle server = Keep(OAConnectServer(Host(i).constData(), "OrvaneOS20"), OADisconnectServer);
     EXPECT_NE(server, OA_NULL_HANDLE);
     const OAHandle meta = Keep(OASearchMeta(server, "Orvane", "2_008"), OAReleaseMeta);
-    const OAHandle session = Keep(OACreateSession(server, user, password, "plan01", meta, ""), OAReleaseSession);
+    const OAHandle session = Keep(OACreateSession(server, user, password, database, meta, ""), OAReleaseSession);
     EXPECT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
     return session;
   }
@@ -126,6 +127,27 @@ class MultiProcessTest : public OrvaneFixture {
       int32_t id = 0;
       ASSERT_EQ(OACreateObject(t, "BOSite", &value, 1, &id), OA_OK);
     });
+  }
+  static int32_t SetStatus(OAHandle t, int32_t id, const char* field, OAField value) {
+    const OAHandle object = OAGetObject(t, id);
+    const OAFieldEx f = {field, value};
+    const int32_t status = object ? OASetValues(object, &f, 1) : int32_t(OA_RECORD_NOT_FOUND);
+    OAReleaseObject(object);
+    return status;
+  }
+  static int32_t Destroy(OAHandle t, int32_t id) {
+    const OAHandle object = OAGetObject(t, id);
+    const int32_t status = object ? OADestroyObject(object) : int32_t(OA_RECORD_NOT_FOUND);
+    OAReleaseObject(object);
+    return status;
+  }
+  // The errors recorded since last asked, as "code:record".
+  static QStringList Errors(OAHandle t) {
+    int32_t count = 0;
+    const OAError* errors = OAGetLastErrors(t, &count);
+    QStringList out;
+    for (int32_t i = 0; i < count; ++i) out << QStringLiteral("%1:%2").arg(errors[i].code).arg(errors[i].recordId);
+    return out;
   }
   static void Set(OAHandle t, int32_t id, const char* field, OAField value) {
     const OAHandle object = OAGetObject(t, id);
@@ -177,6 +199,61 @@ TEST_F(MultiProcessTest, ASignalIsReadAgainAfterTheOtherServersCommitOfWhatItRea
   QThread::msleep(kReadHoldMs);
   EXPECT_EQ(OAIsSignalRaised(signal), ovapiTrue);
   EXPECT_FALSE(received.WaitFor(2, 1));
+}
+
+// Two sessions' conflicting commits, one through each server: the second
+// gets 1038 naming the object and stores nothing, its changes kept for a retry.
+TEST_F(MultiProcessTest, TheSecondOfTwoConflictingCommitsThroughTheOtherServerGets1038AndStoresNothing) {
+  struct Case {
+    const char* name;
+    std::function<int32_t(OAHandle)> first, second;
+    int32_t conflictRecord;
+  };
+  const Case cases[] = {
+      {"both change a field", [](OAHandle t) { return SetStatus(t, 21, "description", Str("first")); },
+       [](OAHandle t) { return SetStatus(t, 21, "code", Str("second")); }, 21},
+      {"destroyed, then changed", [](OAHandle t) { return Destroy(t, 51); },
+       [](OAHandle t) { return SetStatus(t, 51, "code", Str("second")); }, 51},
+      {"changed, then destroyed", [](OAHandle t) { return SetStatus(t, 51, "code", Str("first")); },
+       [](OAHandle t) { return Destroy(t, 51); }, 51},
+      {"a reference to an object the first destroyed", [](OAHandle t) { return Destroy(t, 22); },
+       [](OAHandle t) { return SetStatus(t, 51, "siteP", Int(OA_TYPE_REFERENCE, 22)); }, 51},
+      {"destroying an object the first refers to",
+       [](OAHandle t) { return SetStatus(t, 51, "siteP", Int(OA_TYPE_REFERENCE, 22)); },
+       [](OAHandle t) { return Destroy(t, 22); }, 22},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case on a database of its own.
+    const QByteArray name = "case" + QByteArray::number(++number);
+    QString error;
+    ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                  QStringLiteral("Orvane"), QStringLiteral("2_008"), QString::fromLatin1(name),
+                  WriteFile(QStringLiteral("plan.txt"), kPlanData), kPlanPasswords, &error),
+              0)
+        << error.toStdString();
+    const OAHandle a = LogOnAt(0, "admin", "S3cret!", name.constData());
+    const OAHandle b = LogOnAt(1, "admin", "S3cret!", name.constData());
+    ASSERT_TRUE(a && b);
+    const OAHandle one = Keep(OAStartTransaction(OAGetRootTrn(a), OA_TRN_READ_WRITE, "one"), OAReleaseTransaction);
+    const OAHandle two = Keep(OAStartTransaction(OAGetRootTrn(b), OA_TRN_READ_WRITE, "two"), OAReleaseTransaction);
+    ASSERT_EQ(c.first(one), OA_OK);
+    ASSERT_EQ(c.second(two), OA_OK);
+    const OAFieldEx code = {"code", Str("Extra")};
+    int32_t extra = -1;
+    ASSERT_EQ(OACreateObject(two, "BOItem", &code, 1, &extra), OA_OK);
+
+    ASSERT_EQ(OACommit(one, ovapicfWithRestart, 0, nullptr, 0), OA_OK);
+    EXPECT_EQ(OACommit(two, ovapicfWithRestart, 0, nullptr, 0), OA_COMMIT_CONFLICT);
+    EXPECT_EQ(Errors(two), QStringList{QStringLiteral("1038:%1").arg(c.conflictRecord)});
+    QThread::msleep(kReadHoldMs);
+    EXPECT_EQ(Read(a, extra, "id"), -1) << "nothing of the failed commit is stored";
+    EXPECT_EQ(Read(b, extra, "id"), -1) << "nothing of the failed commit is stored";
+    const OAHandle kept = OAGetObject(two, extra);
+    EXPECT_NE(kept, OA_NULL_HANDLE) << "kept for a retry";
+    OAReleaseObject(kept);
+  }
 }
 
 // Record ids come from memory: once a server has seen the other's commit,
