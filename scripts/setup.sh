@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libsodium-dev libssl-dev
+  libpq-dev postgresql
   xvfb xauth
   poppler-utils
   libxlsxwriter-dev

@@ -21,7 +21,34 @@ if [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 
   TMPDIR="$(mktemp -d /dev/shm/ov-tests.XXXXXX)"
   chmod 1777 "$TMPDIR"  # as /tmp: tests run programs as another user too
   export TMPDIR
-  trap 'rm -rf "$TMPDIR"' EXIT
+  ov_tmp="$TMPDIR"
+  trap 'rm -rf "$ov_tmp"' EXIT
+fi
+# The Postgres. tests run against a throwaway cluster in a temporary folder (a
+# private Unix socket, no TCP port), stopped and removed at the end.
+pg_dir=""
+cleanup() {
+  if [ -n "$pg_dir" ]; then bash scripts/pg-cluster.sh stop "$pg_dir" || true; fi
+  if [ -n "${ov_tmp:-}" ]; then rm -rf "$ov_tmp"; fi
+}
+trap cleanup EXIT
+pg_dir="$(mktemp -d "${TMPDIR:-/tmp}/ov-postgres.XXXXXX")"
+pg_status=0
+conninfo="$(bash scripts/pg-cluster.sh start "$pg_dir" 2>"$pg_dir.err")" || pg_status=$?
+if [ "$pg_status" -eq 0 ]; then
+  export ORVANE_TEST_POSTGRES="$conninfo"
+  rm -f "$pg_dir.err"
+else
+  if [ "$pg_status" -eq 3 ]; then
+    echo "Skipping the Postgres. tests: no PostgreSQL server programs found"
+  else
+    echo "Skipping the Postgres. tests: the PostgreSQL cluster did not start:" >&2
+    cat "$pg_dir.err" >&2
+  fi
+  rm -f "$pg_dir.err"
+  rmdir "$pg_dir" 2>/dev/null || true
+  pg_dir=""
+  unset ORVANE_TEST_POSTGRES
 fi
 # Twice as many tests as cores: many wait part of their time (for a server
 # process, a timer, the disk), and a 2-core run took a quarter less so.

@@ -30,7 +30,12 @@ int Run(int argc, char** argv) {
   const QCommandLineOption passwords(
       QStringLiteral("passwords"),
       QStringLiteral("File of user<TAB>password lines (default: $ORVANE_PASSWORDS_FILE)."), QStringLiteral("file"));
-  parser.addOptions({size, seed, passwords});
+  const QCommandLineOption postgres(
+      QStringLiteral("postgres"),
+      QStringLiteral("Makes the database on PostgreSQL at this libpq connection string (no password in it: the libpq "
+                     "password file or PGPASSWORD gives it); the data folder's postgres.conf names it from then on."),
+      QStringLiteral("conninfo"));
+  parser.addOptions({size, seed, passwords, postgres});
   parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Name of the new database."));
   parser.process(app);
   if (parser.positionalArguments().size() != 1) return Fail(QStringLiteral("give one database name"));
@@ -50,6 +55,12 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "%6.2f s %3d%% %s\n", double(clock.elapsed()) / 1000, percent, qPrintable(step));
   };
 
+  if (parser.isSet(postgres)) {
+    orvane::PostgresSettings settings;
+    QString refused;
+    if (!orvane::AddPostgresSetting(settings, options.database + u'=' + parser.value(postgres), &refused)) return Fail(refused);
+    orvane::EmbeddedServer::Instance().SetPostgresSettings(settings);
+  }
   orvane::demo::Made made;
   QString error;
   if (orvane::demo::CreateDemoDatabase(options, &made, &error) != 0)

@@ -56,11 +56,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <condition_variable>
 #include <sys/stat.h>
 #include <thread>
 
+#include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Scenarios.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
@@ -259,11 +261,46 @@ int32_t Administration::Save(const QString& name) {
   });
 }
 
+namespace {
+
+// Copies the SQLite file at path (a whole database of a schema the server
+// knows) into the new schema made beside place; false when it is no such file.
+bool CopyIntoPostgres(const QString& path, const PostgresDatabase& made,
+                      const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed) {
+  std::shared_ptr<const Schema> schema;
+  const auto from = OpenStoredSqliteStorage(path, [&](const QString& stored) { return schema = schemaNamed(stored); });
+  if (!from) return false;
+  RemovePostgresDatabase(made);  // what a copy that did not end left
+  try {
+    const auto to = OpenPostgresStorage(made, schema, true, from->Property(QStringLiteral("version")),
+                                        from->Property(QStringLiteral("language")));
+    CopyStorage(*from, *to, *schema);
+  } catch (...) {
+    RemovePostgresDatabase(made);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
 int32_t Administration::Restore(const QString& schemaName, const QString& name) {
   return AsAdministrator(name, [&](EmbeddedServer& server) {
     if (!IsValidDatabaseName(name)) return int32_t(OA_INVALID_DB_NAME);
     const QString archive = server.m_dataDir + u'/' + name + kArchiveSuffix;
     if (!QFile::exists(archive) || SqliteStorageSchemaName(archive) != schemaName) return int32_t(OA_INVALID_DB_NAME);
+    if (const auto place = server.PostgresPlace(name, false)) {
+      // The archive is copied into a schema beside the database, which then
+      // takes its place in one transaction: the name holds the old database or the restored one.
+      const PostgresDatabase made{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+      if (!CopyIntoPostgres(archive, made, [&](const QString& s) { return server.SchemaNamed(s); }))
+        return int32_t(OA_INVALID_DB_NAME);
+      if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
+      Close(server, name);
+      if (PublishPostgresDatabase(made, place->schema, true, nullptr)) return int32_t(OA_OK);
+      RemovePostgresDatabase(made);
+      return int32_t(OA_UNDEFINED);
+    }
     if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
     Close(server, name);
     const QString path = server.DatabasePath(name);
@@ -276,14 +313,32 @@ int32_t Administration::CreateFrom(const QString& schemaName, const QString& sou
   return AsAdministrator(source, [&](EmbeddedServer& server) {
     auto database = server.OpenDatabase(source);
     if (!database || (!schemaName.isEmpty() && database->Meta()->Name() != schemaName)) return int32_t(OA_INVALID_DB_NAME);
-    if (!IsValidDatabaseName(name) || QFile::exists(server.DatabasePath(name)) || server.m_open.count(name))
+    if (!IsValidDatabaseName(name) || server.m_open.count(name) || server.Stored(name))
       return int32_t(OA_INVALID_DB_NAME);
     // Made under a name of its own, the copy takes its name once whole.
-    const QString made = server.UnfinishedPath(name);
-    RemoveDatabaseFiles(made);
-    database->Store().CopyTo(made);
-    if (PublishDatabaseFile(made, server.DatabasePath(name))) return int32_t(OA_OK);
-    RemoveDatabaseFiles(made);
+    const QString copy = server.UnfinishedPath(name);
+    RemoveDatabaseFiles(copy);
+    const auto place = server.PostgresPlace(name, true);
+    if (place && !PostgresStorageSchemaName(*place).isEmpty()) return int32_t(OA_INVALID_DB_NAME);
+    // A consistent copy of the whole database, whatever its store: a SQLite file.
+    database->Store().CopyTo(copy);
+    if (place) {
+      // A new schema, from that copy.
+      const PostgresDatabase made{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+      try {
+        CopyIntoPostgres(copy, made, [&](const QString&) { return database->Meta(); });
+      } catch (...) {
+        RemoveDatabaseFiles(copy);
+        throw;
+      }
+      RemoveDatabaseFiles(copy);
+      server.RecordPostgresPlace(name, *place);
+      if (PublishPostgresDatabase(made, place->schema, false, nullptr)) return int32_t(OA_OK);
+      RemovePostgresDatabase(made);
+      return int32_t(OA_INVALID_DB_NAME);
+    }
+    if (PublishDatabaseFile(copy, server.DatabasePath(name))) return int32_t(OA_OK);
+    RemoveDatabaseFiles(copy);
     return int32_t(OA_INVALID_DB_NAME);
   });
 }
@@ -292,10 +347,14 @@ int32_t Administration::Clone(const QString& name, const QString& newName) { ret
 
 int32_t Administration::Destroy(const QString& name) {
   return AsAdministrator(name, [&](EmbeddedServer& server) {
-    if (!IsValidDatabaseName(name) || !QFile::exists(server.DatabasePath(name))) return int32_t(OA_INVALID_DB_NAME);
+    if (!server.Stored(name)) return int32_t(OA_INVALID_DB_NAME);
     if (auto it = server.m_open.find(name); it != server.m_open.end()) Announce(*it->second, 0, true);
     Close(server, name);
-    RemoveDatabaseFiles(server.DatabasePath(name));
+    // The settings file keeps naming it: a new database of the name is made there again.
+    if (const auto place = server.PostgresPlace(name, false))
+      RemovePostgresDatabase(*place);
+    else
+      RemoveDatabaseFiles(server.DatabasePath(name));
     return int32_t(OA_OK);
   });
 }
@@ -305,8 +364,7 @@ int32_t Administration::Shutdown(const QString& name, int32_t delaySeconds, bool
     if (delaySeconds < 0) return int32_t(OA_UNDEFINED);
     auto it = server.m_open.find(name);
     if (it == server.m_open.end())
-      return IsValidDatabaseName(name) && QFile::exists(server.DatabasePath(name)) ? int32_t(OA_OK)
-                                                                                   : int32_t(OA_INVALID_DB_NAME);
+      return server.Stored(name) ? int32_t(OA_OK) : int32_t(OA_INVALID_DB_NAME);
     const std::shared_ptr<Database> database = it->second;
     Announce(*database, delaySeconds, forced);
     if (delaySeconds == 0) {

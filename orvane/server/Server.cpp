@@ -745,7 +745,16 @@ EmbeddedServer::~EmbeddedServer() {
   std::lock_guard lock(m_mutex);
   for (auto& [name, database] : m_open) {
     database->Close();
-    if (database->unfinished) RemoveDatabaseFiles(UnfinishedPath(name));
+    if (!database->unfinished) continue;
+    if (!database->postgres) {
+      RemoveDatabaseFiles(UnfinishedPath(name));
+      continue;
+    }
+    try {
+      RemovePostgresDatabase({database->postgres->conninfo, PostgresUnfinishedSchema(database->postgres->schema)});
+    } catch (const StorageError&) {
+      // the next create of the name removes it
+    }
   }
   m_open.clear();
 }
@@ -839,16 +848,91 @@ std::vector<std::pair<QString, QString>> EmbeddedServer::Schemas() {
 
 QString EmbeddedServer::DatabasePath(const QString& name) { return m_dataDir + u'/' + name + kDatabaseSuffix; }
 
+void EmbeddedServer::SetPostgresSettings(PostgresSettings settings) {
+  std::lock_guard lock(m_mutex);
+  m_processPostgres = std::move(settings);
+}
+
+PostgresSettings EmbeddedServer::PostgresPlaces() {
+  std::lock_guard lock(m_mutex);
+  PostgresSettings settings;
+  QFile file(m_dataDir + u'/' + kPostgresSettingsFile);
+  if (file.exists()) {
+    if (!file.open(QIODevice::ReadOnly))
+      throw StorageError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()).toStdString());
+    QString error;
+    std::optional<PostgresSettings> read = ParsePostgresSettings(file.readAll(), &error);
+    if (!read) throw StorageError(QStringLiteral("%1 %2").arg(file.fileName(), error).toStdString());
+    settings = std::move(*read);
+  }
+  // The process's settings go over the file's.
+  for (const auto& [name, conninfo] : m_processPostgres.named) settings.named[name] = conninfo;
+  if (!m_processPostgres.fallback.isEmpty()) settings.fallback = m_processPostgres.fallback;
+  return settings;
+}
+
+std::optional<PostgresDatabase> EmbeddedServer::PostgresPlace(const QString& name, bool forNew) {
+  const PostgresSettings settings = PostgresPlaces();
+  const auto named = settings.named.find(name);
+  QString conninfo = named != settings.named.end() ? named->second : QString();
+  // A name with a database file stays in it.
+  if (conninfo.isEmpty() && forNew && !QFile::exists(DatabasePath(name))) conninfo = settings.fallback;
+  if (conninfo.isEmpty()) return std::nullopt;
+  return PostgresDatabase{conninfo, PostgresSchemaFor(settings.prefix, name)};
+}
+
+bool EmbeddedServer::Stored(const QString& name) {
+  if (!IsValidDatabaseName(name)) return false;
+  if (const auto place = PostgresPlace(name, false)) return !PostgresStorageSchemaName(*place).isEmpty();
+  return QFile::exists(DatabasePath(name));
+}
+
+void EmbeddedServer::RecordPostgresPlace(const QString& name, const PostgresDatabase& place) {
+  const QString path = m_dataDir + u'/' + kPostgresSettingsFile;
+  {
+    QFile file(path);
+    QString ignored;
+    if (file.open(QIODevice::ReadOnly))
+      if (const auto settings = ParsePostgresSettings(file.readAll(), &ignored)) {
+        const auto named = settings->named.find(name);
+        if (named != settings->named.end() && named->second == place.conninfo) return;
+      }
+  }
+  QFile file(path);
+  // Its owner's only, as the database files are.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) ||
+      file.write((name + QStringLiteral(" = ") + place.conninfo + u'\n').toUtf8()) < 0 || !file.flush())
+    throw StorageError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
 QStringList EmbeddedServer::Databases(const QString& schemaName) {
   std::lock_guard lock(m_mutex);
   QStringList names;
   if (!Running()) return names;
+  std::optional<PostgresSettings> settings;
+  try {
+    settings = PostgresPlaces();
+  } catch (const StorageError& e) {
+    qCWarning(lcServer, "%s: only the database files are listed", e.what());
+  }
   for (const QString& file : QDir(m_dataDir).entryList({QStringLiteral("*") + kDatabaseSuffix}, QDir::Files, QDir::Name)) {
     const QString name = file.chopped(kDatabaseSuffix.size());
+    if (settings && settings->named.count(name)) continue;  // it lives on PostgreSQL
     if (IsValidDatabaseName(name) && (m_open.count(name) ? m_open[name]->Meta()->Name()
                                                          : SqliteStorageSchemaName(DatabasePath(name))) == schemaName)
       names << name;
   }
+  if (settings)
+    for (const auto& [name, conninfo] : settings->named) {
+      try {
+        const QString stored = m_open.count(name) ? m_open[name]->Meta()->Name()
+                                                  : PostgresStorageSchemaName({conninfo, PostgresSchemaFor(settings->prefix, name)});
+        if (stored == schemaName && (!m_open.count(name) || !m_open[name]->unfinished)) names << name;
+      } catch (const StorageError& e) {
+        qCWarning(lcServer, "database %s is not listed: %s", qPrintable(name), e.what());
+      }
+    }
+  names.sort();
   return names;
 }
 
@@ -883,16 +967,33 @@ int32_t EmbeddedServer::Create(const QString& schemaName, const QString& version
     SetError(error, QStringLiteral("no schema %1 of version %2").arg(schemaName, version));
     return OA_UNDEFINED;
   }
-  if (!IsValidDatabaseName(name) || QFile::exists(DatabasePath(name)) || m_open.count(name)) {
-    SetError(error, schema->Message(OA_INVALID_DB_NAME, u"ENU"));
-    return OA_INVALID_DB_NAME;
+  std::optional<PostgresDatabase> place;
+  try {
+    if (IsValidDatabaseName(name)) place = PostgresPlace(name, true);
+    if (!IsValidDatabaseName(name) || m_open.count(name) || Stored(name) ||
+        (place && !PostgresStorageSchemaName(*place).isEmpty())) {
+      SetError(error, schema->Message(OA_INVALID_DB_NAME, u"ENU"));
+      return OA_INVALID_DB_NAME;
+    }
+  } catch (const StorageError& e) {
+    SetError(error, QString::fromUtf8(e.what()));
+    return OA_UNDEFINED;
   }
   // Made under a name of its own, the database takes its name only once whole.
   const QString path = UnfinishedPath(name);
-  RemoveDatabaseFiles(path);  // what a create that did not end left
   try {
-    auto database = std::make_shared<Database>(name, schema, OpenSqliteStorage(path, schema, true, version, language));
+    std::unique_ptr<Storage> store;
+    if (place) {
+      const PostgresDatabase unfinished{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+      RemovePostgresDatabase(unfinished);  // what a create that did not end left
+      store = OpenPostgresStorage(unfinished, schema, true, version, language);
+    } else {
+      RemoveDatabaseFiles(path);  // what a create that did not end left
+      store = OpenSqliteStorage(path, schema, true, version, language);
+    }
+    auto database = std::make_shared<Database>(name, schema, std::move(store));
     database->unfinished = true;
+    database->postgres = place;
     m_open[name] = database;
     if (data) LoadTextData(database->Store(), *database->Meta(), *data);
     AddAdministrator(*database);
@@ -914,9 +1015,28 @@ int32_t EmbeddedServer::FinishDatabase(const QString& name, QString* error) {
     return OA_INVALID_DB_NAME;
   }
   AddDomains(*it->second);
+  const std::optional<PostgresDatabase> place = it->second->postgres;
   // Closed, its file is whole: SQLite folds the write-ahead file into it.
   it->second->Close();
   m_open.erase(it);
+  if (place) {
+    const PostgresDatabase unfinished{place->conninfo, PostgresUnfinishedSchema(place->schema)};
+    QString why;
+    try {
+      // Named first: a line whose schema is not there names no database yet.
+      RecordPostgresPlace(name, *place);
+    } catch (const StorageError& e) {
+      why = QString::fromUtf8(e.what());
+    }
+    if (why.isEmpty() && PublishPostgresDatabase(unfinished, place->schema, false, &why)) return OA_OK;
+    SetError(error, QStringLiteral("%1 cannot take its name (made meanwhile?): %2").arg(name, why));
+    try {
+      RemovePostgresDatabase(unfinished);
+    } catch (const StorageError& e) {
+      qCWarning(lcServer, "database %s: the unfinished schema stays: %s", qPrintable(name), e.what());
+    }
+    return OA_INVALID_DB_NAME;
+  }
   if (!PublishDatabaseFile(UnfinishedPath(name), DatabasePath(name))) {
     SetError(error, QStringLiteral("%1 cannot take its name (made meanwhile?)").arg(name));
     RemoveDatabaseFiles(UnfinishedPath(name));
@@ -928,9 +1048,19 @@ int32_t EmbeddedServer::FinishDatabase(const QString& name, QString* error) {
 void EmbeddedServer::DiscardDatabase(const QString& name) {
   std::lock_guard lock(m_mutex);
   auto it = m_open.find(name);
+  std::optional<PostgresDatabase> place;
   if (it != m_open.end() && it->second->unfinished) {
+    place = it->second->postgres;
     it->second->Close();
     m_open.erase(it);
+  }
+  if (place) {
+    try {
+      RemovePostgresDatabase({place->conninfo, PostgresUnfinishedSchema(place->schema)});
+    } catch (const StorageError& e) {
+      qCWarning(lcServer, "database %s: the unfinished schema stays: %s", qPrintable(name), e.what());
+    }
+    return;
   }
   RemoveDatabaseFiles(UnfinishedPath(name));
 }
@@ -961,9 +1091,21 @@ std::shared_ptr<Database> EmbeddedServer::OpenStoredDatabase(const QString& name
   if (const auto checked = m_checkedStores.find(name); checked != m_checkedStores.end()) return checked->second;
   if (!IsValidDatabaseName(name)) return nullptr;
   std::shared_ptr<const Schema> schema;
-  auto store = OpenStoredSqliteStorage(
-      DatabasePath(name), [&](const QString& schemaName) { return schema = SchemaNamed(schemaName); }, opened);
-  return store ? std::make_shared<Database>(name, schema, std::move(store)) : nullptr;
+  const auto schemaNamed = [&](const QString& schemaName) { return schema = SchemaNamed(schemaName); };
+  std::optional<PostgresDatabase> place;
+  std::unique_ptr<Storage> store;
+  try {
+    place = PostgresPlace(name, false);
+    if (place) store = OpenStoredPostgresStorage(*place, schemaNamed, opened);
+  } catch (const StorageError& e) {
+    qCWarning(lcServer, "database %s cannot be opened: %s", qPrintable(name), e.what());
+    return nullptr;
+  }
+  if (!place) store = OpenStoredSqliteStorage(DatabasePath(name), schemaNamed, opened);
+  if (!store) return nullptr;
+  auto database = std::make_shared<Database>(name, schema, std::move(store));
+  database->postgres = place;
+  return database;
 }
 
 int32_t EmbeddedServer::CommitOutcome(const QString& databaseName, const QByteArray& id) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
+#include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -99,6 +100,8 @@ class ORVANEAPI_EXPORT Database {
   bool closing = false;
   // Being made: under a temporary file name, open to this process only.
   bool unfinished = false;
+  // Where it lives on PostgreSQL (its final schema); none for a SQLite file.
+  std::optional<PostgresDatabase> postgres;
   // After changes reached the store: class events (type 5: the subscribed
   // class id, the writer's user name and the number of the writer session's
   // commit into the store) to every session that subscribed to a class they
@@ -344,6 +347,14 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   // made, listed and opened like the others. False for a name already known.
   bool AddSchema(std::shared_ptr<const Schema> schema);
 
+  // Databases on PostgreSQL this process names, over the data folder's
+  // settings file (DatabasePlaces.h): orvane-server --postgres, the tools'
+  // option. Kept across restarts.
+  void SetPostgresSettings(PostgresSettings settings);
+  // The settings file's and the process's settings together; throws when the
+  // file cannot be read or holds a line of no such form.
+  PostgresSettings PostgresPlaces();
+
   // Status results as the client library gives them.
   QStringList Databases(const QString& schemaName);
   // Every database made here can be logged on to: its administrators are the
@@ -435,6 +446,14 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   void SaveChangedScenarios();
   QString DatabasePath(const QString& name);
   QString UnfinishedPath(const QString& name);
+  // Where the database of that name lives on PostgreSQL; none in a SQLite
+  // file. With forNew, a name no setting names takes the default.
+  std::optional<PostgresDatabase> PostgresPlace(const QString& name, bool forNew);
+  // Whether a database of that name is stored (a file or a schema).
+  bool Stored(const QString& name);
+  // Made on PostgreSQL: the settings file names it from now on, unless it
+  // does already.
+  void RecordPostgresPlace(const QString& name, const PostgresDatabase& place);
 
   ReentrantLock m_mutex;
   bool m_started = false;
@@ -447,6 +466,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   std::vector<std::weak_ptr<Session>> m_sessions;  // logged on since the last start
   std::vector<std::weak_ptr<Scenarios>> m_unsavedScenarios;
   std::vector<std::shared_ptr<const Schema>> m_addedSchemas;
+  PostgresSettings m_processPostgres;
   std::unique_ptr<EventDispatcher> m_events;
   std::unique_ptr<class PasswordCheck> m_passwords;
 };

@@ -41,7 +41,12 @@ int Run(int argc, char** argv) {
   const QCommandLineOption passwords(QStringLiteral("passwords"),
                                      QStringLiteral("File of user<TAB>password lines (default: $ORVANE_PASSWORDS_FILE)."),
                                      QStringLiteral("file"));
-  parser.addOptions({schema, version, passwords});
+  const QCommandLineOption postgres(
+      QStringLiteral("postgres"),
+      QStringLiteral("Makes the database on PostgreSQL at this libpq connection string (no password in it: the libpq "
+                     "password file or PGPASSWORD gives it); the data folder's postgres.conf names it from then on."),
+      QStringLiteral("conninfo"));
+  parser.addOptions({schema, version, passwords, postgres});
   parser.addPositionalArgument(QStringLiteral("database"), QStringLiteral("Name of the new database."));
   parser.addPositionalArgument(QStringLiteral("data"), QStringLiteral("Text data file to load."));
   parser.process(app);
@@ -58,6 +63,12 @@ int Run(int argc, char** argv) {
   }
 
   const auto& args = parser.positionalArguments();
+  if (parser.isSet(postgres)) {
+    orvane::PostgresSettings settings;
+    QString refused;
+    if (!orvane::AddPostgresSetting(settings, args[0] + u'=' + parser.value(postgres), &refused)) return Fail(refused);
+    orvane::EmbeddedServer::Instance().SetPostgresSettings(settings);
+  }
   const int32_t status = orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
       parser.value(schema), parser.value(version), args[0], args[1], credentials, &error);
   if (status != 0) return Fail(QStringLiteral("%1: %2").arg(args[0], error.isEmpty() ? QString::number(status) : error));

@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
       QStringLiteral("Writes a self-signed certificate.pem and key.pem for this host into the folder, and ends."),
       QStringLiteral("folder"));
   parser.addOptions({listen, certificate, key, makeCertificate});
+  const QCommandLineOption postgres(
+      QStringLiteral("postgres"),
+      QStringLiteral("The database NAME lives on PostgreSQL at the libpq connection string (NAME * for the databases "
+                     "made from now on); repeatable, over the data folder's postgres.conf. No password in it: the "
+                     "libpq password file or PGPASSWORD gives it."),
+      QStringLiteral("NAME=conninfo"));
+  parser.addOption(postgres);
   // What a caller may cost the server (defaults in orvane/README.md).
   const orvane::remote::ServerLimits defaults;
   const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
@@ -135,8 +142,26 @@ int main(int argc, char** argv) {
   }
 
   OAUseWideStrings(0);
+  {
+    orvane::PostgresSettings settings;
+    for (const QString& setting : parser.values(postgres)) {
+      QString error;
+      if (!orvane::AddPostgresSetting(settings, setting, &error)) {
+        Log(QStringLiteral("--postgres %1: %2").arg(setting.left(setting.indexOf(u'=')), error));
+        return 1;
+      }
+    }
+    orvane::EmbeddedServer::Instance().SetPostgresSettings(std::move(settings));
+  }
   if (!orvane::EmbeddedServer::Instance().Running()) {
     Log(QStringLiteral("the server did not start"));
+    return 1;
+  }
+  // A settings file that cannot be read is said at once, not at the first logon.
+  try {
+    orvane::EmbeddedServer::Instance().PostgresPlaces();
+  } catch (const std::exception& e) {
+    Log(QString::fromUtf8(e.what()));
     return 1;
   }
   orvane::remote::Listener listener(Log, limits);

@@ -3,11 +3,14 @@
 // helpers speak the client library's C interface as a caller would.
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -64,8 +67,66 @@ class OrvaneFixture : public ::testing::Test {
     OAUseWideStrings(0);
     // The users of the databases a test makes need no costly hashes (PasswordHashTest checks the programs' cost).
     orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
+    if (PostgresRun()) {
+      const QByteArray conninfo = qgetenv("ORVANE_TEST_POSTGRES");
+      if (conninfo.isEmpty()) GTEST_SKIP() << "no PostgreSQL server: ORVANE_TEST_POSTGRES is not set";
+      UsePostgres(conninfo);
+    }
     orvane::EmbeddedServer::Instance().Start();
     if (RemoteRun()) StartServerProcess();
+  }
+
+  // ORVANE_TEST_STORE=postgres: the databases a test makes live on the
+  // PostgreSQL server ORVANE_TEST_POSTGRES names, in schemas of the test's own.
+  static bool PostgresRun() { return qgetenv("ORVANE_TEST_STORE") == "postgres"; }
+  // The data folder's settings: new databases on PostgreSQL, their schemas
+  // named after a prefix no other test takes.
+  void UsePostgres(const QByteArray& conninfo) {
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QDir().mkpath(DataDir());
+    QFile::setPermissions(DataDir(), owner);
+    m_postgresPrefix = QStringLiteral("t%1_").arg(QRandomGenerator::system()->generate64(), 16, 16, QChar(u'0'));
+    QFile settings(DataDir() + QStringLiteral("/postgres.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("* = " + conninfo + "\n*prefix = " + m_postgresPrefix.toLatin1() + '\n');
+  }
+  // Drops the schemas the test's databases took (those of its prefix), once
+  // nothing holds them open.
+  void DropPostgresSchemas() {
+    if (m_postgresPrefix.isEmpty()) return;
+    orvane::EmbeddedServer::Instance().Start();  // closes every open database
+    const QStringList schemas = PostgresSchemas();
+    if (schemas.isEmpty()) return;
+    QByteArray sql = "DROP SCHEMA";
+    for (const QString& schema : schemas) sql += (sql.endsWith('A') ? " \"" : ", \"") + schema.toLatin1() + '"';
+    PostgresQuery(sql + " CASCADE");
+  }
+  // The schemas of the test's prefix, sorted.
+  QStringList PostgresSchemas() {
+    QStringList names;
+    for (const QByteArray& row : PostgresQuery("SELECT nspname FROM pg_namespace WHERE starts_with(nspname, '" +
+                                               m_postgresPrefix.toLatin1() + "') ORDER BY 1"))
+      names << QString::fromLatin1(row);
+    return names;
+  }
+  // The first column of each row the statement answers.
+  std::vector<QByteArray> PostgresQuery(const QByteArray& sql) {
+    std::vector<QByteArray> rows;
+    PGconn* pg = PQconnectdb(qgetenv("ORVANE_TEST_POSTGRES").constData());
+    PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
+    if (PQstatus(pg) != CONNECTION_OK) {
+      ADD_FAILURE() << PQerrorMessage(pg);
+    } else {
+      PGresult* result = PQexec(pg, sql.constData());
+      const ExecStatusType status = PQresultStatus(result);
+      if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        ADD_FAILURE() << sql.constData() << ": " << PQresultErrorMessage(result);
+      for (int i = 0; status == PGRES_TUPLES_OK && i < PQntuples(result); ++i)
+        rows.emplace_back(PQgetvalue(result, i, 0));
+      PQclear(result);
+    }
+    PQfinish(pg);
+    return rows;
   }
 
   // ORVANE_TEST_REMOTE=1: the helpers reach an orvane-server process on the
@@ -163,6 +224,7 @@ class OrvaneFixture : public ::testing::Test {
     m_opened.clear();
     OAUseWideStrings(0);
     StopServerProcess();
+    DropPostgresSchemas();
   }
 
   // The handle, released when the test ends.
@@ -225,6 +287,7 @@ class OrvaneFixture : public ::testing::Test {
   std::vector<std::pair<OAHandle, int32_t (*)(OAHandle)>> m_opened;
   std::unique_ptr<QProcess> m_process;
   quint16 m_port = 0;
+  QString m_postgresPrefix;  // empty: the databases are SQLite files
 };
 
 // The plan database with an administrator's session and its root transaction.
