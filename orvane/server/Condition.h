@@ -51,7 +51,7 @@ int CompareValues(const QVariant& a, const QVariant& b);
 // The same for two visible values of a field of that type, numbers compared straight.
 int CompareVisible(const QVariant& a, const QVariant& b, int32_t type);
 
-struct Predicate {
+struct ORVANEAPI_EXPORT Predicate {
   enum Kind { Compare, Match, CompareFields, And, Or, Contains, IdIn };
   Kind kind = Compare;
   FieldPath path, other;   // other: CompareFields

@@ -278,9 +278,10 @@ class ORVANEAPI_EXPORT Storage {
 // Opens the SQLite file at path. With create, makes a new database of the
 // schema there (the file must not exist; it is made readable by its owner
 // only, and so are its journal files); otherwise the file must exist.
-std::unique_ptr<Storage> OpenSqliteStorage(const QString& path, std::shared_ptr<const Schema> schema,
-                                           bool create, const QString& version = {},
-                                           const QString& language = {});
+ORVANEAPI_EXPORT std::unique_ptr<Storage> OpenSqliteStorage(const QString& path,
+                                                            std::shared_ptr<const Schema> schema, bool create,
+                                                            const QString& version = {},
+                                                            const QString& language = {});
 // The password hash a stored file keeps for a user name ("" for none).
 using StoredPasswordHashes = std::function<QString(const QString& userName)>;
 // Called with the name a stored file was made for and its password hashes,
@@ -305,21 +306,22 @@ struct PostgresDatabase {
 };
 // As OpenSqliteStorage, on PostgreSQL: with create, the schema must not
 // exist and is made with the tables of the database.
-std::unique_ptr<Storage> OpenPostgresStorage(const PostgresDatabase& database, std::shared_ptr<const Schema> schema,
-                                             bool create, const QString& version = {},
-                                             const QString& language = {});
+ORVANEAPI_EXPORT std::unique_ptr<Storage> OpenPostgresStorage(const PostgresDatabase& database,
+                                                              std::shared_ptr<const Schema> schema, bool create,
+                                                              const QString& version = {},
+                                                              const QString& language = {});
 // As OpenStoredSqliteStorage, on PostgreSQL.
-std::unique_ptr<Storage> OpenStoredPostgresStorage(
+ORVANEAPI_EXPORT std::unique_ptr<Storage> OpenStoredPostgresStorage(
     const PostgresDatabase& database,
     const std::function<std::shared_ptr<const Schema>(const QString&)>& schemaNamed,
     const StoredFileOpened& opened = {});
 // The schema name the database was made for; empty when it holds none.
-QString PostgresStorageSchemaName(const PostgresDatabase& database);
+ORVANEAPI_EXPORT QString PostgresStorageSchemaName(const PostgresDatabase& database);
 // Drops the database's PostgreSQL schema with everything in it.
-void RemovePostgresDatabase(const PostgresDatabase& database);
+ORVANEAPI_EXPORT void RemovePostgresDatabase(const PostgresDatabase& database);
 
 // Removes a database file with its journal files.
-void RemoveDatabaseFiles(const QString& path);
+ORVANEAPI_EXPORT void RemoveDatabaseFiles(const QString& path);
 // Gives a whole database file at from its name to: false (nothing renamed)
 // when to exists or the rename fails. The folder's entry is synced.
 bool PublishDatabaseFile(const QString& from, const QString& to);
