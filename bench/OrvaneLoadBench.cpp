@@ -4,6 +4,7 @@
 //
 //   bench_orvane_load [--clients N] [--seconds S] [--operations M] [--seed X] [--tls]
 //                     [--kill-one] [--restart] [--server PROGRAM] [--servers K] [--kill-server]
+//                     [--postgres CONNINFO]
 //
 // Operations: a page of orders read through a cursor, a filtered and sorted
 // search, an edit of one order and commit, a batch status change of 100
@@ -29,6 +30,9 @@
 // commits). --kill-server kills the last server with SIGKILL half way, while
 // its clients commit, and starts it again: its clients log on again and settle
 // their unanswered commit from their ledger, so nothing committed may be lost.
+// --postgres puts the database on that PostgreSQL server (a schema of the
+// run's own, dropped at the end) instead of a SQLite file; the integrity check
+// is SQLite's only.
 //
 // A client is the same program started with --client by the driver; its
 // password comes on standard input, its orders on standard input too.
@@ -68,6 +72,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/remote/Tls.h"
+#include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Server.h"
 
 extern char** environ;
@@ -524,6 +529,7 @@ struct Options {
   uint64_t seed = 1;
   bool tls = false, killOne = false, restart = false, killServer = false;
   int servers = 1;
+  QByteArray postgres;  // conninfo; empty: a SQLite file
   QByteArray serverProgram = ORVANE_SERVER_PATH;
 };
 
@@ -635,7 +641,16 @@ class Driver {
     m_serverSeconds = ServersCpuSeconds() + m_killedSeconds - m_serverSeconds;
     Check();
     for (int k = 0; k < m_o.servers; ++k) StopServer(k);
-    CheckIntegrity();
+    if (m_o.postgres.isEmpty()) {
+      CheckIntegrity();
+    } else {
+      try {
+        orvane::RemovePostgresDatabase(
+            {QString::fromUtf8(m_o.postgres), orvane::PostgresSchemaFor(QString::fromLatin1(m_prefix), QString::fromLatin1(kDatabase))});
+      } catch (const std::exception& e) {
+        Failure(QStringLiteral("the run's schema was not dropped: %1").arg(QString::fromUtf8(e.what())));
+      }
+    }
     Report(memoryAtStart, memoryAtEnd);
     for (const QString& f : m_failures) std::printf("FAILED: %s\n", qPrintable(f));
     std::printf(m_failures.empty() ? "invariants hold\n" : "invariants do not hold\n");
@@ -652,6 +667,15 @@ class Driver {
   // The small demo with a user per client, the shared counters and a ledger per client.
   void MakeDatabase() {
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
+    if (!m_o.postgres.isEmpty()) {
+      // The data folder's settings put the databases made on PostgreSQL, in schemas named after the run.
+      QDir().mkpath(DataDir());
+      QFile::setPermissions(DataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      m_prefix = "bench" + QUuid::createUuid().toByteArray(QUuid::Id128).left(12) + "_";
+      QFile settings(DataDir() + QStringLiteral("/postgres.conf"));
+      if (!settings.open(QIODevice::WriteOnly)) Fail(QStringLiteral("postgres.conf"));
+      settings.write("* = " + m_o.postgres + "\n*prefix = " + m_prefix + "\n");
+    }
     orvane::EmbeddedServer::Instance().Start();
     m_adminPassword = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     m_password = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
@@ -1099,7 +1123,7 @@ class Driver {
 
   Options m_o;
   QTemporaryDir m_dir;
-  QByteArray m_self, m_password, m_adminPassword;
+  QByteArray m_self, m_password, m_adminPassword, m_prefix;
   std::vector<QByteArray> m_hosts;  // by server
   std::vector<int> m_ports;
   std::vector<pid_t> m_servers;
@@ -1161,6 +1185,11 @@ int main(int argc, char** argv) {
   o.restart = args.contains(QStringLiteral("--restart"));
   o.killServer = args.contains(QStringLiteral("--kill-server"));
   o.servers = int(number("--servers", 1, 1));
+  if (const auto conninfo = value("--postgres")) {
+    const QString problem = orvane::PostgresConninfoProblem(*conninfo);
+    if (!problem.isEmpty()) Fail(problem);
+    o.postgres = conninfo->toUtf8();
+  }
   if (o.restart && o.killServer) Fail(QStringLiteral("--restart and --kill-server do not go together"));
   if (const auto program = value("--server")) o.serverProgram = QFile::encodeName(*program);
   if (o.killOne && o.clients < 2) Fail(QStringLiteral("--kill-one needs two clients at least"));
