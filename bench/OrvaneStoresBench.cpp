@@ -5,7 +5,8 @@
 // through one orvane-server process; and through two server processes on the
 // one database, the objects inserted through the first and read through the
 // second (which learns of the commit as another writer's). The reads run
-// three times each, their median counts; the stores alternate, round after
+// three times each, their median counts (the first read, which is the first
+// to see the commit, is also shown alone); the stores alternate, round after
 // round, and each figure is the median of the rounds.
 //
 //   bench_orvane_stores [--objects N] [--rounds R] [--postgres CONNINFO]
@@ -59,6 +60,7 @@ constexpr const char* kModeNames[] = {"embedded", "one server process", "two ser
 
 struct Times {
   double insert = 0, read = 0, filtered = 0;
+  double firstRead = 0;  // the first, which sees the commit
   long found = 0;
 };
 
@@ -152,6 +154,7 @@ class Run {
         OAReleaseCondition(filter);
       }));
     }
+    t.firstRead = reads.front();
     t.read = Median(reads);
     t.filtered = Median(filtered);
     for (const OAHandle server : m_connections) OADisconnectServer(server);
@@ -265,16 +268,18 @@ int main(int argc, char** argv) {
         all[s][size_t(mode)].push_back(run.Measure(objects));
       }
   std::printf("%ld objects, %d rounds (medians; seconds and objects a second)\n", objects, rounds);
-  std::printf("%-10s %-22s %24s %24s %24s\n", "store", "how", "insert and commit", "cursor read",
-              "filtered, sorted cursor");
+  std::printf("%-10s %-22s %24s %24s %24s %12s\n", "store", "how", "insert and commit", "cursor read",
+              "filtered, sorted cursor", "first read");
   for (size_t s = 0; s < stores.size(); ++s)
     for (int mode = kEmbedded; mode <= kTwoServers; ++mode) {
       const std::vector<Times>& runs = all[s][size_t(mode)];
-      std::vector<double> insert, read, filtered;
-      for (const Times& t : runs) insert.push_back(t.insert), read.push_back(t.read), filtered.push_back(t.filtered);
+      std::vector<double> insert, read, filtered, first;
+      for (const Times& t : runs)
+        insert.push_back(t.insert), read.push_back(t.read), filtered.push_back(t.filtered), first.push_back(t.firstRead);
       const double i = Median(insert), r = Median(read), f = Median(filtered);
-      std::printf("%-10s %-22s %9.3f s %10.0f/s %9.3f s %10.0f/s %9.3f s %10.0f/s\n", s == 0 ? "SQLite" : "PostgreSQL",
-                  kModeNames[mode], i, double(objects) / i, r, double(objects) / r, f, double(objects) / f);
+      std::printf("%-10s %-22s %9.3f s %10.0f/s %9.3f s %10.0f/s %9.3f s %10.0f/s %10.3f s\n",
+                  s == 0 ? "SQLite" : "PostgreSQL", kModeNames[mode], i, double(objects) / i, r, double(objects) / r, f,
+                  double(objects) / f, Median(first));
       if (runs.front().found != all[0][0].front().found) {
         std::fprintf(stderr, "the filtered cursor found %ld objects, not %ld\n", runs.front().found,
                      all[0][0].front().found);

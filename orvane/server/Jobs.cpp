@@ -52,7 +52,8 @@
 //   the owner (`SessionOfUser`) and waits for it outside the server's lock. The transaction calls `CheckJobWrite`
 //   before a client's write of an event (requests), `NoteJobOwner` after it, `CheckJobChanges` among the commit
 //   rules, and `Database::Committed` hands commits into the store to `JobRunner::SeeCommit` (requests, triggers
-//   changed). Index fields may be the other end of an N-N index (`pairOf`), and references may own their object
+//   changed). Another server process's runner carries out the requests its clients commit; a run here whose event
+//   that runner wrote stopped stops once this server sees the commit (`JobRunner::SeeOtherWrites`). Index fields may be the other end of an N-N index (`pairOf`), and references may own their object
 //   (`cascade`: `ReadWriteTransaction::Destroy` takes the owned along).
 
 #include "orvane/server/Jobs.h"

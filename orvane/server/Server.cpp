@@ -406,18 +406,30 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
 void Database::SeeOtherWrites() {
   if (!m_storage || m_seeingOtherWrites || unfinished) return;
   const Storage::OtherWrites writes = m_storage->TakeOtherWrites();
-  if (!writes.whole && writes.ids.empty()) return;
+  const bool written = writes.whole || !writes.ids.empty();
+  if (!written && !m_wholePending) return;
   m_seeingOtherWrites = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
   } done{m_seeingOtherWrites};
   // Ids the other writers took are not handed out here.
-  SeeStoredIds(m_storage->NextFreeId());
+  if (written) SeeStoredIds(m_storage->NextFreeId());
   OtherObjects others;
-  others.whole = writes.whole;
   others.objects.reserve(writes.ids.size());
   for (int32_t id : writes.ids) others.objects.emplace_back(id, m_storage->ClassOf(id));
+  // The job runner's runs see every one at once.
+  if (jobs && writes.whole) jobs->SeeOtherWrites({true, {}});
+  // Commits the store cannot name move every reading and privilege: while
+  // another writer keeps committing, they are read again at most once a second.
+  m_wholePending = m_wholePending || writes.whole;
+  const auto now = std::chrono::steady_clock::now();
+  if (m_wholePending && now - m_wholeSeen >= std::chrono::seconds(1)) {
+    others.whole = true;
+    m_wholePending = false;
+    m_wholeSeen = now;
+  }
+  if (others.Empty()) return;
   std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
   const bool security = others.whole || std::any_of(others.objects.begin(), others.objects.end(), [](const auto& o) {
                           return !o.second || o.second->security;
@@ -426,7 +438,7 @@ void Database::SeeOtherWrites() {
     for (const auto& weak : m_sessions)
       if (const auto session = weak.lock()) session->ReadPrivileges();
   SignalsSeeOtherWrites(*this, others);
-  if (jobs) jobs->SeeOtherWrites(others);
+  if (jobs && !others.whole) jobs->SeeOtherWrites(others);
 }
 
 bool Session::MayRunService(const QString& name) const {

@@ -109,8 +109,9 @@ class ORVANEAPI_EXPORT Database {
   void Committed(const ChangeSet& changes, Session* writer = nullptr);
   // What other writers of the store (other server processes) committed, as
   // its reads have seen them: the sessions' privileges, the signals and the
-  // job runner follow it, as they follow this server's commits. Not inside a
-  // write transaction of the store.
+  // job runner follow it, as they follow this server's commits. Commits the
+  // store cannot name reach the privileges and signals at most once a second
+  // (the first at once). Not inside a write transaction of the store.
   void SeeOtherWrites();
   // Commit identifiers a client was told did not land: a commit of one of
   // them is refused from then on (the latest 4 096).
@@ -137,6 +138,10 @@ class ORVANEAPI_EXPORT Database {
   std::shared_ptr<const Privileges> m_privileges;
   std::optional<uint64_t> m_privilegesAt;  // the store's Changes() when they were read
   bool m_seeingOtherWrites = false;
+  // Other writers' commits the store could not name, not yet seen by the
+  // signals and privileges; when they last saw such.
+  bool m_wholePending = false;
+  std::chrono::steady_clock::time_point m_wholeSeen{};
   std::map<int32_t, std::shared_ptr<const AccessRights>> m_rightsOf;
 };
 

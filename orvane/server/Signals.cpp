@@ -38,7 +38,9 @@
 //   searched class or adds or destroys one there, adds or destroys an object of an extent's class, changes an
 //   object of a class read whole, or changes links after links were read; a reading without an on-hand update (it
 //   follows the clock), and a signal whose last reading failed, are read after every commit. Events go to the
-//   owner's sessions.
+//   owner's sessions. Other server processes' commits, as the store sees them at a call's start or end
+//   (`Database::SeeOtherWrites`), do the same through their objects' ids (`Signal::SeeOtherWrites`: any field of
+//   each may have changed; a store that cannot tell the ids moves every reading).
 
 #include "orvane/server/Signals.h"
 
