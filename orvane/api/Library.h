@@ -316,8 +316,8 @@ class NameIn {
 inline thread_local int t_callDepth = 0;
 
 // Runs body under the server's lock while the server is up; failure otherwise.
-// The outermost call sees other server processes' commits before and after
-// its body, so that the caches follow them from the session's next call on.
+// The outermost call first sees other server processes' commits, so that the
+// caches follow them from the session's next call on.
 template <class F>
 std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
   try {
@@ -328,11 +328,9 @@ std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
       Depth() { ++t_callDepth; }
       ~Depth() { --t_callDepth; }
     } depth;
-    const bool outermost = t_callDepth == 1;
-    if (outermost) server.SeeOtherWrites();
+    if (t_callDepth == 1) server.SeeOtherWrites();
     auto result = body();
     server.SaveScenarios();  // the changes of scenarios reach their files with the call
-    if (outermost) server.SeeOtherWrites();
     return result;
   } catch (...) {
     return failure;

@@ -1143,8 +1143,8 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
 }
 
 void EmbeddedServer::SeeOtherWrites() {
-  if (m_open.empty()) return;
-  for (const auto& [name, database] : std::vector(m_open.begin(), m_open.end())) {
+  // Nothing here opens or closes a database.
+  for (const auto& [name, database] : m_open) {
     try {
       database->SeeOtherWrites();
     } catch (const std::exception& e) {

@@ -428,7 +428,7 @@ class ORVANEAPI_EXPORT EmbeddedServer {
     if (!m_unsavedScenarios.empty()) SaveChangedScenarios();
   }
   // Each open database sees what other writers of its store committed
-  // (Database::SeeOtherWrites): at the start and end of each library call.
+  // (Database::SeeOtherWrites): at the start of each library call.
   void SeeOtherWrites();
 
  private:
