@@ -34,7 +34,7 @@ cleanup() {
 trap cleanup EXIT
 pg_dir="$(mktemp -d "${TMPDIR:-/tmp}/ov-postgres.XXXXXX")"
 pg_status=0
-conninfo="$(bash scripts/pg-cluster.sh start "$pg_dir" 2>"$pg_dir.err")" || pg_status=$?
+conninfo="$(bash scripts/pg-cluster.sh start "$pg_dir" $$ 2>"$pg_dir.err")" || pg_status=$?
 if [ "$pg_status" -eq 0 ]; then
   export ORVANE_TEST_POSTGRES="$conninfo"
   rm -f "$pg_dir.err"

@@ -1,11 +1,13 @@
 // Private to the PostgreSQL store (included by PostgresStorage.cpp only): the
 // SQL names of tables and columns, the column types of the field types,
-// parameters and results in libpq's binary format.
+// parameters and results in libpq's binary format, the connection and the
+// rows a result stands on.
 #pragma once
 
 #include <libpq-fe.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <bit>
@@ -396,6 +398,101 @@ Result Checked(PGconn* conn, PGresult* r) {
   if (message.empty()) message = "PostgreSQL error";
   throw PgError(message, state);
 }
+
+const QByteArray kVersion = "\"$version\"";
+
+// The PostgreSQL schema of a database, quoted; throws when the name cannot be one.
+QByteArray SchemaNameOf(const PostgresDatabase& database) {
+  const QByteArray name = database.schema.toUtf8();
+  if (name.isEmpty() || name.size() > 63) throw StorageError("a PostgreSQL schema name has 1 to 63 bytes");
+  return PgName(database.schema);
+}
+
+PGconn* Connect(const PostgresDatabase& database) {
+  const QByteArray conninfo = database.conninfo.toUtf8();
+  // A password comes from the libpq password file or the environment, never from the string.
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(conninfo.constData(), &error);
+  if (!options) {
+    std::string message = error ? error : "a connection string libpq cannot read";
+    PQfreemem(error);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw StorageError(message);
+  }
+  bool password = false;
+  for (const PQconninfoOption* o = options; o->keyword; ++o)
+    password = password || (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val);
+  PQconninfoFree(options);
+  if (password)
+    throw StorageError(
+        "the connection string holds a password: it goes in the libpq password file or the environment");
+  PGconn* conn = PQconnectdb(conninfo.constData());
+  if (!conn) throw StorageError("out of memory");
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::string message = PQerrorMessage(conn);
+    PQfinish(conn);
+    while (!message.empty() && message.back() == '\n') message.pop_back();
+    throw StorageError("cannot connect to PostgreSQL: " + message);
+  }
+  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+  return conn;
+}
+
+Result Exec(PGconn* conn, const QByteArray& sql) { return Checked(conn, PQexec(conn, sql.constData())); }
+
+Result ExecParams(PGconn* conn, const QByteArray& sql, Params& params) {
+  const Params::Sent& sent = params.Send();
+  return Checked(conn, PQexecParams(conn, sql.constData(), params.Count(), params.Types(), sent.values.data(),
+                                    sent.lengths.data(), sent.formats.data(), 1));
+}
+
+// Whether the schema holds a database, and the schema name it was made for.
+QString StoredSchemaName(PGconn* conn, const QByteArray& schema) {
+  Params p;
+  p.Text(schema.mid(1, schema.size() - 2).replace("\"\"", "\""));
+  const Result exists = ExecParams(
+      conn, "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = $1 AND tablename = '_database'", p);
+  if (exists.Rows() == 0) return {};
+  p.Clear();
+  const Result r = ExecParams(conn, "SELECT value FROM " + schema + ".\"_database\" WHERE key = 'schema'", p);
+  return r.Rows() ? r.Value(0, 0).toString() : QString();
+}
+
+std::vector<const FieldDef*> StoredFields(const ClassDef& cls) {
+  std::vector<const FieldDef*> out;
+  for (const FieldDef* f : cls.fields)
+    if (f->IsStored()) out.push_back(f);
+  return out;
+}
+
+// A row of a result: column 0 the id, 1 the version, the fields read from column 2 on.
+struct PgRow final : StoredRow {
+  PgRow(const Result& result, const std::vector<int>& read, size_t fieldCount)
+      : r(result), positions(qsizetype(fieldCount)) {
+    std::fill(positions.begin(), positions.end(), -1);
+    for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = 2 + int(i);
+  }
+  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
+  qint64 Version() const override { return r.Integer(row, 1); }
+  StoredValue Value(int fieldIndex) const override {
+    const int column = positions[fieldIndex];
+    return column < 0 ? StoredValue{} : r.Stored(row, column);
+  }
+  const Result& r;
+  QVarLengthArray<int, 64> positions;
+  int row = 0;
+};
+
+// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
+struct PgCarriedRow final : StoredRow {
+  PgCarriedRow(const Result& result, int first) : r(result), first(first) {}
+  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
+  qint64 Version() const override { return r.Integer(row, 1); }
+  StoredValue Value(int index) const override { return r.Stored(row, first + index); }
+  const Result& r;
+  int first;
+  int row = 0;
+};
 
 }  // namespace
 

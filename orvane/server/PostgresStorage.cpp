@@ -27,6 +27,7 @@
 #include <limits>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
@@ -34,6 +35,7 @@
 #include "orvane/server/OutValue.h"
 #include "orvane/server/PostgresSearchSql.h"
 #include "orvane/server/PostgresStatements.h"
+#include "orvane/server/PostgresTables.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
 
@@ -47,84 +49,6 @@ struct PgIndexed {
   qint64 version = 0;
 };
 
-const QByteArray kVersion = "\"$version\"";
-
-// The PostgreSQL schema of a database, quoted; throws when the name cannot be one.
-QByteArray SchemaNameOf(const PostgresDatabase& database) {
-  const QByteArray name = database.schema.toUtf8();
-  if (name.isEmpty() || name.size() > 63) throw StorageError("a PostgreSQL schema name has 1 to 63 bytes");
-  return PgName(database.schema);
-}
-
-PGconn* Connect(const PostgresDatabase& database) {
-  PGconn* conn = PQconnectdb(database.conninfo.toUtf8().constData());
-  if (!conn) throw StorageError("out of memory");
-  if (PQstatus(conn) != CONNECTION_OK) {
-    std::string message = PQerrorMessage(conn);
-    PQfinish(conn);
-    while (!message.empty() && message.back() == '\n') message.pop_back();
-    throw StorageError("cannot connect to PostgreSQL: " + message);
-  }
-  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
-  return conn;
-}
-
-Result Exec(PGconn* conn, const QByteArray& sql) { return Checked(conn, PQexec(conn, sql.constData())); }
-
-Result ExecParams(PGconn* conn, const QByteArray& sql, Params& params) {
-  const Params::Sent& sent = params.Send();
-  return Checked(conn, PQexecParams(conn, sql.constData(), params.Count(), params.Types(), sent.values.data(),
-                                    sent.lengths.data(), sent.formats.data(), 1));
-}
-
-// Whether the schema holds a database, and the schema name it was made for.
-QString StoredSchemaName(PGconn* conn, const QByteArray& schema) {
-  Params p;
-  p.Text(schema.mid(1, schema.size() - 2).replace("\"\"", "\""));
-  const Result exists = ExecParams(
-      conn, "SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = $1 AND tablename = '_database'", p);
-  if (exists.Rows() == 0) return {};
-  p.Clear();
-  const Result r = ExecParams(conn, "SELECT value FROM " + schema + ".\"_database\" WHERE key = 'schema'", p);
-  return r.Rows() ? r.Value(0, 0).toString() : QString();
-}
-
-std::vector<const FieldDef*> StoredFields(const ClassDef& cls) {
-  std::vector<const FieldDef*> out;
-  for (const FieldDef* f : cls.fields)
-    if (f->IsStored()) out.push_back(f);
-  return out;
-}
-
-// A row of a result: column 0 the id, 1 the version, the fields read from column 2 on.
-struct PgRow final : StoredRow {
-  PgRow(const Result& result, const std::vector<int>& read, size_t fieldCount)
-      : r(result), positions(qsizetype(fieldCount)) {
-    std::fill(positions.begin(), positions.end(), -1);
-    for (size_t i = 0; i < read.size(); ++i) positions[qsizetype(read[i])] = 2 + int(i);
-  }
-  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
-  qint64 Version() const override { return r.Integer(row, 1); }
-  StoredValue Value(int fieldIndex) const override {
-    const int column = positions[fieldIndex];
-    return column < 0 ? StoredValue{} : r.Stored(row, column);
-  }
-  const Result& r;
-  QVarLengthArray<int, 64> positions;
-  int row = 0;
-};
-
-// The row a search stands on: column 0 the id, 1 the version, the values carried from column first on.
-struct PgCarriedRow final : StoredRow {
-  PgCarriedRow(const Result& result, int first) : r(result), first(first) {}
-  int32_t Id() const override { return int32_t(r.Integer(row, 0)); }
-  qint64 Version() const override { return r.Integer(row, 1); }
-  StoredValue Value(int index) const override { return r.Stored(row, first + index); }
-  const Result& r;
-  int first;
-  int row = 0;
-};
-
 class PostgresStorage final : public Storage {
  public:
   PostgresStorage(PGconn* conn, QByteArray schemaName, std::shared_ptr<const Schema> schema)
@@ -133,30 +57,13 @@ class PostgresStorage final : public Storage {
     m_lockKey = qint64((uint64_t(0x4f56) << 32) | NameHash(bare));
     m_channel = PgName(QStringLiteral("orvane_%1").arg(QString::number(NameHash(bare), 16)));
     m_pid = PQbackendPID(conn);
-    Exec(m_conn, "SET search_path TO " + m_schemaName);
+    // A commit waits for another's lock at most this long, then fails rather than hang on a stuck writer.
+    Exec(m_conn, "SET search_path TO " + m_schemaName + "; SET lock_timeout = '30s'");
   }
   ~PostgresStorage() override { PQfinish(m_conn); }
 
   void Create(const QString& version, const QString& language) {
-    QByteArray ddl = "BEGIN; CREATE SCHEMA " + m_schemaName + "; SET LOCAL search_path TO " + m_schemaName + ";";
-    ddl += "CREATE TABLE \"_database\"(key text COLLATE \"C\" PRIMARY KEY, value text);";
-    ddl += "CREATE TABLE \"_credentials\"(name text COLLATE \"C\" NOT NULL, hash text NOT NULL);";
-    ddl += "CREATE UNIQUE INDEX \"_credentials_name\" ON \"_credentials\"(lower(name));";
-    ddl += "CREATE TABLE \"_scenarios\"(made bigserial, name text COLLATE \"C\" PRIMARY KEY, description text "
-           "NOT NULL, flags int4 NOT NULL, read_only bool NOT NULL, owner_id int4 NOT NULL, owner_name text NOT "
-           "NULL, language text NOT NULL, owner_read_only bool NOT NULL);";
-    ddl += "CREATE TABLE \"_scenario_objects\"(scenario text COLLATE \"C\" NOT NULL, id int4 NOT NULL, class_id "
-           "int4 NOT NULL, version int8 NOT NULL, base_version int8 NOT NULL, written int8 NOT NULL, destroyed "
-           "bool NOT NULL, whole bool NOT NULL, vals bytea, PRIMARY KEY(scenario, id));";
-    ddl += "CREATE TABLE \"_scenario_links\"(made bigserial PRIMARY KEY, scenario text COLLATE \"C\" NOT NULL, "
-           "class_id int4 NOT NULL, index_name text NOT NULL, master int4 NOT NULL, member int4 NOT NULL, added "
-           "bool NOT NULL, master_class_id int4 NOT NULL);";
-    ddl += "CREATE INDEX \"_scenario_links_scenario\" ON \"_scenario_links\"(scenario);";
-    ddl += "CREATE TABLE \"_commits\"(id bytea PRIMARY KEY, at int8 NOT NULL);";
-    ddl += "CREATE TABLE \"_commit_log\"(seq bigserial PRIMARY KEY, at timestamptz NOT NULL DEFAULT "
-           "clock_timestamp(), ids int4[] NOT NULL, classes int4[] NOT NULL, versions int8[] NOT NULL);";
-    ddl += "CREATE TABLE \"_log_trim\"(trimmed int8 NOT NULL); INSERT INTO \"_log_trim\" VALUES(0);";
-    for (const auto& cls : m_schema->Classes()) ddl += ClassTables(*cls);
+    const QByteArray ddl = "BEGIN; " + TablesSql(*m_schema, m_schemaName);
     try {
       Exec(m_conn, ddl);
       Params p;
@@ -170,7 +77,7 @@ class PostgresStorage final : public Storage {
       }
       Exec(m_conn, "COMMIT");
     } catch (...) {
-      PQexec(m_conn, "ROLLBACK");
+      PQclear(PQexec(m_conn, "ROLLBACK"));
       throw;
     }
   }
@@ -443,27 +350,28 @@ class PostgresStorage final : public Storage {
   void InsertMany(const ClassDef& cls, std::span<const NewRow> rows) override {
     Writing([&] {
       ClassStatements& k = Kept(cls);
-      // Runs of rows go in one statement each; the rest one by one.
-      const size_t columns = k.columns.size() + 2;
-      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / columns);
-      size_t done = 0;
-      if (run > 1 && rows.size() >= run) {
-        if (k.insertRun.isEmpty()) {
-          QByteArray names = "id, " + kVersion, sql;
-          for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
-          sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
-          int parameter = 1;
-          for (size_t r = 0; r < run; ++r) {
-            sql += r ? ", (" : "(";
-            for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
-            sql += ')';
-          }
-          k.insertRunSql = sql;
-          k.insertRun = "r";  // prepared on first run, with its parameters' types
-        }
-        for (; rows.size() - done >= run; done += run) InsertRun(cls, k, rows.subspan(done, run));
+      auto& classes = Classes();
+      // Every id first: a taken one stores none of the rows.
+      std::unordered_set<int32_t> ids;
+      ids.reserve(rows.size());
+      for (const NewRow& r : rows) {
+        const int32_t id = r.row->Id();
+        if (id < 0) throw StorageError("a row without its id");
+        if (classes.Contains(id) || !ids.insert(id).second) throw StorageError("the record id is taken");
       }
-      for (; done < rows.size(); ++done) InsertOne(cls, *rows[done].row, rows[done].version);
+      // Runs of rows in one statement each; a run that fails takes the earlier ones out of the index again
+      // (the transaction cannot go on after it).
+      const size_t run = std::min<size_t>(kInsertRun, kMostParameters / (k.columns.size() + 2));
+      const size_t undo = m_undo.size();
+      const int32_t highest = m_highestId;
+      try {
+        for (size_t done = 0; done < rows.size(); done += run)
+          InsertRun(cls, k, rows.subspan(done, std::min(run, rows.size() - done)));
+      } catch (...) {
+        UndoIndexChanges(undo);
+        m_highestId = highest;
+        throw;
+      }
     });
   }
 
@@ -847,6 +755,10 @@ class PostgresStorage final : public Storage {
   // writer's commit brings the log up to date.
   void Reading() {
     if (m_writing || m_snapshot) return;
+    // Runs of reads look at the socket once a millisecond.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastLook < std::chrono::milliseconds(1)) return;
+    m_lastLook = now;
     if (!PQconsumeInput(m_conn)) {
       std::string message = PQerrorMessage(m_conn);
       while (!message.empty() && message.back() == '\n') message.pop_back();
@@ -886,12 +798,18 @@ class PostgresStorage final : public Storage {
       const std::vector<qint64> ids = r.Integers(i, 2), classes = r.Integers(i, 3), versions = r.Integers(i, 4);
       for (size_t j = 0; j < ids.size() && j < classes.size() && j < versions.size(); ++j) {
         const int32_t id = int32_t(ids[j]);
-        m_otherIds.push_back(id);
+        if (!m_otherWhole) m_otherIds.push_back(id);
         if (m_classesKnown) Apply(id, classes[j] ? m_schema->Class(int32_t(classes[j])) : nullptr, versions[j]);
       }
       ++m_changes;
     }
+    // Past so many ids nobody took, they count as everything.
+    if (m_otherIds.size() > kMostOtherIds) {
+      m_otherWhole = true;
+      m_otherIds = {};
+    }
   }
+  static constexpr size_t kMostOtherIds = size_t(1) << 20;
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
@@ -965,9 +883,10 @@ class PostgresStorage final : public Storage {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
     m_undo.push_back({id, before});
   }
-  void UndoIndexChanges() {
-    if (m_undo.empty()) return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
+  // Undoes the index changes from the mark-th on (all by default).
+  void UndoIndexChanges(size_t mark = 0) {
+    if (m_undo.size() <= mark) return;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend() - qsizetype(mark); ++it) {
       const PgIndexed now = m_classes.Value(it->id);
       if (now.cls) m_classes.Erase(it->id);
       if (it->before.cls) m_classes.Add(it->id, it->before);
@@ -980,9 +899,10 @@ class PostgresStorage final : public Storage {
           own.current = false;
       }
       if (it->before.cls && !now.cls) m_ids[it->before.cls].current = false;
+      if (!it->before.cls) m_written.erase(it->id);
     }
-    m_highestId = m_highestIdAtBegin;
-    m_undo.clear();
+    m_undo.resize(mark);
+    if (mark == 0) m_highestId = m_highestIdAtBegin;
   }
 
   struct ClassIds {
@@ -1023,7 +943,7 @@ class PostgresStorage final : public Storage {
     };
     std::vector<int> columns;  // field index of each stored field
     QByteArray insert;
-    QByteArray insertRun, insertRunSql;
+    std::map<size_t, QByteArray> insertRuns;  // by the rows of the statement
     std::unordered_map<uint64_t, QByteArray> updates;
     Reads all;
     std::map<std::vector<int>, Reads> reads;
@@ -1112,15 +1032,23 @@ class PostgresStorage final : public Storage {
 
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
     auto& classes = Classes();
-    Params& p = Fresh();
-    for (const NewRow& r : rows) {
-      const int32_t id = r.row->Id();
-      if (id < 0) throw StorageError("a row without its id");
-      if (classes.Contains(id)) throw StorageError("the record id is taken");
-      PutRow(p, cls, k, *r.row, id, std::max<qint64>(r.version, 1));
+    QByteArray& sql = k.insertRuns[rows.size()];
+    if (sql.isEmpty()) {
+      const size_t columns = k.columns.size() + 2;
+      QByteArray names = "id, " + kVersion;
+      for (const FieldDef* f : StoredFields(cls)) names += ", " + ColumnName(*f);
+      sql = "INSERT INTO " + TableName(cls) + "(" + names + ") VALUES";
+      int parameter = 1;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        sql += r ? ", (" : "(";
+        for (size_t c = 0; c < columns; ++c) sql += (c ? ", $" : "$") + QByteArray::number(parameter++);
+        sql += ')';
+      }
     }
+    Params& p = Fresh();
+    for (const NewRow& r : rows) PutRow(p, cls, k, *r.row, r.row->Id(), std::max<qint64>(r.version, 1));
     try {
-      Run(k.insertRunSql, p);
+      Run(sql, p);
     } catch (const PgError& e) {
       if (e.code == "23505") throw StorageError("the record id is taken");
       throw;
@@ -1143,45 +1071,6 @@ class PostgresStorage final : public Storage {
     const ClassDef* cls = id > 0 && id <= std::numeric_limits<int32_t>::max() ? m_schema->Class(int32_t(id)) : nullptr;
     if (!cls) throw StorageError("a scenario holds an object of no class of the schema");
     return cls;
-  }
-
-  QByteArray ClassTables(const ClassDef& cls) {
-    const QByteArray table = TableName(cls);
-    QByteArray sql = "CREATE TABLE " + table + "(id int4 PRIMARY KEY, " + kVersion + " int8 NOT NULL";
-    for (const FieldDef* f : StoredFields(cls)) sql += ", " + ColumnName(*f) + ' ' + SqlTypeOf(ColumnOf(f->type));
-    sql += ");";
-    // References are searched by their referrers; fields of the schema's indexes by their values.
-    std::vector<std::vector<const FieldDef*>> indexed;
-    for (const FieldDef* f : StoredFields(cls))
-      if (f->type == OA_TYPE_REFERENCE) indexed.push_back({f});
-    for (const ClassDef* c = &cls; c; c = c->parent)
-      for (const IndexDef& index : c->ownIndexes) {
-        std::vector<const FieldDef*> fields;
-        for (const QString& name : index.fields) {
-          const FieldDef* f = cls.Field(name);
-          if (!f || !f->IsStored()) {
-            fields.clear();
-            break;
-          }
-          fields.push_back(f);
-        }
-        if (!fields.empty() && std::find(indexed.begin(), indexed.end(), fields) == indexed.end())
-          indexed.push_back(fields);
-      }
-    for (size_t i = 0; i < indexed.size(); ++i) {
-      QByteArray columns;
-      for (const FieldDef* f : indexed[i]) columns += (columns.isEmpty() ? "" : ", ") + ColumnName(*f);
-      sql += "CREATE INDEX " + PgName(QStringLiteral("x_%1_%2").arg(cls.name).arg(i)) + " ON " + table + "(" +
-             columns + ");";
-    }
-    for (const auto& f : cls.ownFields)
-      if (f->IsLinkIndex()) {
-        const QByteArray links = LinkTableName(*f);
-        sql += "CREATE TABLE " + links + "(master int4 NOT NULL, member int4 NOT NULL, PRIMARY KEY(master, member));";
-        sql += "CREATE INDEX " + PgName(QStringLiteral("m_%1_%2").arg(cls.name, f->name)) + " ON " + links +
-               "(member);";
-      }
-    return sql;
   }
 
   PGconn* m_conn;
@@ -1212,7 +1101,7 @@ class PostgresStorage final : public Storage {
   std::vector<int32_t> m_linkMasters;
   // The log as this store has read it.
   qint64 m_lastSeen = 0;
-  std::chrono::steady_clock::time_point m_lastCatchUp;
+  std::chrono::steady_clock::time_point m_lastCatchUp, m_lastLook;
   std::vector<int32_t> m_otherIds;
   bool m_otherWhole = false;
   uint64_t m_loggedCommits = 0;

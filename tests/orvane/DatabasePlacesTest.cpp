@@ -199,3 +199,33 @@ TEST_F(PostgresPlacesTest, APublishedSchemaTakesATakenNameOnlyWhenToldToReplaceI
   EXPECT_FALSE(orvane::PublishPostgresDatabase({"dbname=x host=/nonexistent", "a"}, "b", false, &error));
   EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(PostgresPlacesTest, TheLoaderMakesItsDatabaseWhereItsOptionSaysAndTheSettingsNameIt) {
+#ifdef ORVANE_LOAD_PATH
+  WriteFile("databases/postgres.conf", "*prefix = " + m_postgresPrefix.toLatin1() + '\n');
+  const auto load = [&](const QString& name, const QStringList& options) {
+    QProcess loader;
+    loader.setProcessChannelMode(QProcess::MergedChannels);
+    loader.start(QStringLiteral(ORVANE_LOAD_PATH),
+                 options + QStringList{"--passwords", WriteFile("pw", "admin\tS3cret!\n"), name,
+                                       WriteFile("plan.txt", kPlanData)});
+    EXPECT_TRUE(loader.waitForFinished(30000));
+    return std::make_pair(loader.exitCode(), QString::fromUtf8(loader.readAll()));
+  };
+  auto [code, said] = load("plan01", {"--postgres", QString::fromUtf8(m_conninfo)});
+  ASSERT_EQ(code, 0) << said.toStdString();
+  EXPECT_FALSE(QFile::exists(DataDir() + "/plan01.odb"));
+  EXPECT_EQ(PostgresSchemas(), QStringList{PostgresSchemaFor(m_postgresPrefix, "plan01")});
+  EXPECT_EQ(orvane::EmbeddedServer::Instance().PostgresPlaces().named.at("plan01"), QString::fromUtf8(m_conninfo));
+  EXPECT_NE(AdminSession(), OA_NULL_HANDLE) << "this process finds it by the settings";
+
+  std::tie(code, said) = load("plan02", {"--postgres", "dbname=x password=Hunter2"});
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(said.contains("the connection string holds a password")) << said.toStdString();
+  EXPECT_FALSE(said.contains("Hunter2"));
+  std::tie(code, said) = load("plan03", {});
+  ASSERT_EQ(code, 0) << said.toStdString();
+  EXPECT_TRUE(QFile::exists(DataDir() + "/plan03.odb")) << "without the option or a default: a file";
+  EXPECT_EQ(orvane::EmbeddedServer::Instance().Databases("Orvane"), QStringList({"plan01", "plan03"}));
+#endif
+}

@@ -95,11 +95,8 @@ class OrvaneFixture : public ::testing::Test {
   void DropPostgresSchemas() {
     if (m_postgresPrefix.isEmpty()) return;
     orvane::EmbeddedServer::Instance().Start();  // closes every open database
-    const QStringList schemas = PostgresSchemas();
-    if (schemas.isEmpty()) return;
-    QByteArray sql = "DROP SCHEMA";
-    for (const QString& schema : schemas) sql += (sql.endsWith('A') ? " \"" : ", \"") + schema.toLatin1() + '"';
-    PostgresQuery(sql + " CASCADE");
+    // One at a time: a drop locks every table of its schema.
+    for (const QString& schema : PostgresSchemas()) PostgresQuery("DROP SCHEMA \"" + schema.toLatin1() + "\" CASCADE");
   }
   // The schemas of the test's prefix, sorted.
   QStringList PostgresSchemas() {

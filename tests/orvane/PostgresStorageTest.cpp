@@ -111,7 +111,8 @@ class PostgresCluster : public ::testing::Environment {
                                                                QFileDevice::ExeOwner | QFileDevice::ExeOther);
     m_cluster = m_dir->path() + QStringLiteral("/cluster");
     QProcess start;
-    start.start(Script(), {QStringLiteral("start"), m_cluster});
+    // The script stops the cluster also if this process dies first.
+    start.start(Script(), {QStringLiteral("start"), m_cluster, QString::number(::getpid())});
     start.waitForFinished(120000);
     if (start.exitCode() == 3) {
       skipped = QStringLiteral("no PostgreSQL server programs found (initdb, pg_ctl): the PostgreSQL cases are skipped");
@@ -670,10 +671,12 @@ TEST_F(TwoStoresTest, OnesCommitIsSeenByTheOther) {
   EXPECT_TRUE(b->TakeOtherWrites().ids.empty());
   EXPECT_TRUE(a->TakeOtherWrites().ids.empty());
 
-  // b removes; a sees it at its next write transaction at once.
+  // b removes; a's read of it right after finds nothing (its index may not know yet), and so does
+  // its next write transaction.
   b->Begin();
   b->Remove(3);
   b->Commit();
+  EXPECT_EQ(a->Read(3), std::nullopt);
   a->Begin();
   EXPECT_EQ(a->ClassOf(3), nullptr);
   a->Rollback();
@@ -745,6 +748,35 @@ TEST_F(TwoStoresTest, OldLogRowsAreTrimmedAndAStoreThatMissedThemTakesEverything
   const auto others = a->TakeOtherWrites();
   EXPECT_FALSE(others.whole);
   EXPECT_EQ(others.ids, std::vector<int32_t>{2});
+}
+
+// A connection string is checked before it is used: a password in it is
+// refused (it belongs in the password file or the environment), and so is a
+// schema name PostgreSQL cannot hold.
+TEST(PostgresOpenTest, RefusesAPasswordInTheConnectionStringAndABadSchemaName) {
+  const auto schema = TestSchema();
+  struct Case {
+    const char* what;
+    orvane::PostgresDatabase database;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"keyword", {QStringLiteral("host=/nowhere password=secret"), QStringLiteral("s")}, "password"},
+      {"URI", {QStringLiteral("postgresql://u:secret@/db?host=/nowhere"), QStringLiteral("s")}, "password"},
+      {"unreadable", {QStringLiteral("host"), QStringLiteral("s")}, "host"},
+      {"empty schema", {QStringLiteral("host=/nowhere"), QString()}, "schema name"},
+      {"long schema", {QStringLiteral("host=/nowhere"), QString(64, u'x')}, "schema name"},
+  };
+  for (const Case& c : cases) {
+    try {
+      orvane::OpenPostgresStorage(c.database, schema, true);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const orvane::StorageError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(orvane::OpenStoredPostgresStorage(c.database, [&](const QString&) { return schema; }), nullptr);
+  }
 }
 
 // Every class of the server's own schema, each field at its default, reads
