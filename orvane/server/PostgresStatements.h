@@ -13,9 +13,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -320,6 +322,8 @@ class Result {
 
   int Rows() const { return m_r ? PQntuples(m_r) : 0; }
   int Changed() const { return m_r ? std::atoi(PQcmdTuples(m_r)) : 0; }
+  // The command's tag ("COMMIT"; "ROLLBACK" for a commit of a failed transaction).
+  QByteArray Tag() const { return m_r ? QByteArray(PQcmdStatus(m_r)) : QByteArray(); }
   bool IsNull(int row, int col) const { return PQgetisnull(m_r, row, col); }
   StoredValue Stored(int row, int col) const {
     StoredValue v;
@@ -492,6 +496,87 @@ struct PgCarriedRow final : StoredRow {
   const Result& r;
   int first;
   int row = 0;
+};
+
+// The statements of one connection: each prepared once (by its text and its
+// parameters' types), and runs of them in one round trip.
+class PgStatements {
+ public:
+  explicit PgStatements(PGconn* conn) : m_conn(conn) {}
+
+  // The name of the statement prepared once per connection for the text and its parameters' types; empty
+  // when too many are (then it runs unprepared).
+  QByteArray Prepared(const QByteArray& sql, const Params& params) {
+    QByteArray key = sql;
+    key.append(reinterpret_cast<const char*>(params.Types()), qsizetype(params.Count() * sizeof(Oid)));
+    auto it = m_prepared.find(key);
+    if (it != m_prepared.end()) return it->second;
+    if (m_prepared.size() >= kMostPrepared) return {};
+    const QByteArray name = "s" + QByteArray::number(qsizetype(m_prepared.size() + 1));
+    Checked(m_conn, PQprepare(m_conn, name.constData(), sql.constData(), params.Count(), params.Types()));
+    return m_prepared.emplace(std::move(key), name).first->second;
+  }
+  Result Run(const QByteArray& sql, Params& params) {
+    const QByteArray name = Prepared(sql, params);
+    if (name.isEmpty()) return ExecParams(m_conn, sql, params);
+    const Params::Sent& sent = params.Send();
+    return Checked(m_conn, PQexecPrepared(m_conn, name.constData(), params.Count(), sent.values.data(),
+                                          sent.lengths.data(), sent.formats.data(), 1));
+  }
+  // Statements run one after the other in one round trip (libpq's pipeline mode), their results in turn.
+  // A failed one fails those after it; the first error is thrown once all came back.
+  std::vector<Result> Pipeline(std::initializer_list<std::pair<QByteArray, Params*>> statements) {
+    std::vector<QByteArray> names;
+    for (const auto& [sql, params] : statements) names.push_back(Prepared(sql, *params));
+    if (!PQenterPipelineMode(m_conn)) throw StorageError("cannot send statements together to PostgreSQL");
+    bool sent = true;
+    size_t i = 0;
+    for (const auto& [sql, params] : statements) {
+      const Params::Sent& values = params->Send();
+      sent = sent && (names[i].isEmpty()
+                          ? PQsendQueryParams(m_conn, sql.constData(), params->Count(), params->Types(),
+                                              values.values.data(), values.lengths.data(), values.formats.data(), 1)
+                          : PQsendQueryPrepared(m_conn, names[i].constData(), params->Count(), values.values.data(),
+                                                values.lengths.data(), values.formats.data(), 1));
+      ++i;
+    }
+    sent = sent && PQpipelineSync(m_conn);
+    std::vector<Result> results;
+    std::exception_ptr error;
+    if (!sent) error = std::make_exception_ptr(StorageError(PQerrorMessage(m_conn)));
+    // Each statement's result and the end of it, then the sync's.
+    for (size_t n = 0; sent && n < statements.size(); ++n) {
+      PGresult* r = PQgetResult(m_conn);
+      if (!r) break;
+      try {
+        results.push_back(PQresultStatus(r) == PGRES_PIPELINE_ABORTED ? (PQclear(r), Result())
+                                                                        : Checked(m_conn, r));
+      } catch (...) {
+        if (!error) error = std::current_exception();
+        results.emplace_back();
+      }
+      while (PGresult* rest = PQgetResult(m_conn)) PQclear(rest);
+    }
+    for (int nulls = 0; sent;) {
+      PGresult* r = PQgetResult(m_conn);
+      if (!r) {
+        if (++nulls > 2 || PQstatus(m_conn) != CONNECTION_OK) break;
+        continue;
+      }
+      const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+      PQclear(r);
+      if (sync) break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (error) std::rethrow_exception(error);
+    if (results.size() != statements.size()) throw StorageError(PQerrorMessage(m_conn));
+    return results;
+  }
+
+ private:
+  static constexpr size_t kMostPrepared = 4096;
+  PGconn* m_conn;
+  std::unordered_map<QByteArray, QByteArray> m_prepared;  // statement names by text and types
 };
 
 }  // namespace

@@ -14,7 +14,11 @@
 //   read it takes the notifications that came (no wait) and then the log rows past the last it saw, which keep
 //   its class index in memory current and are what TakeOtherWrites hands out. A write transaction reads the log
 //   under the lock. Log rows older than ten minutes are trimmed; a store that missed trimmed rows reads the
-//   class index again and hands out "whole".
+//   class index again and hands out "whole". A row read may show a commit before its log row came: the index
+//   takes the version read, so that a version it answers is never older than one read.
+// - A write transaction starts (BEGIN, the lock, the log) and commits (the log row, COMMIT) in one round trip
+//   each (libpq's pipeline mode). Reads outside a write transaction run on their own, each seeing the latest
+//   commits; CopyTo reads one REPEATABLE READ snapshot into a new SQLite file through the SQLite store.
 
 #include <libpq-fe.h>
 
@@ -107,7 +111,10 @@ class PostgresStorage final : public Storage {
     Params& p = Fresh();
     p.Int4(id);
     const Result r = RunKept(k.all.one, p);
-    if (r.Rows()) return ReadRow(*cls, k.columns, r, 0);
+    if (r.Rows()) {
+      Seen(*cls, id, r.Integer(0, 1));
+      return ReadRow(*cls, k.columns, r, 0);
+    }
     if (known) return std::nullopt;
     // Another writer removed it since the index was last brought up to date.
     if (!m_writing) CatchUp();
@@ -259,6 +266,7 @@ class PostgresStorage final : public Storage {
       for (int i = 0; i < r.Rows(); ++i) {
         row.row = i;
         found.hits.push_back({int32_t(r.Integer(i, 0)), c});
+        Seen(*c, found.hits.back().id, r.Integer(i, 1));
         for (size_t k = 0; k < keys.size(); ++k) {
           const StoredValue v = r.Stored(i, int(k + 2));
           found.keys.push_back(v.kind == StoredValue::Real &&
@@ -298,7 +306,10 @@ class PostgresStorage final : public Storage {
       p.Int4(ids.front());
       const Result r = RunKept(reads.one, p);
       PgRow row(r, reads.columns, cls.fields.size());
-      if (r.Rows()) visit(row);
+      if (r.Rows()) {
+        Seen(cls, row.Id(), row.Version());
+        visit(row);
+      }
       return;
     }
     p.Int4Array(ids);
@@ -312,6 +323,7 @@ class PostgresStorage final : public Storage {
         if (at == rows) break;
         if (r.Integer(at, 0) != id) continue;
         row.row = at;
+        Seen(cls, id, row.Version());
         visit(row);
       }
       return;
@@ -322,6 +334,7 @@ class PostgresStorage final : public Storage {
     for (int32_t id : ids)
       if (const auto it = byId.find(id); it != byId.end()) {
         row.row = it->second;
+        Seen(cls, id, row.Version());
         visit(row);
       }
   }
@@ -416,17 +429,24 @@ class PostgresStorage final : public Storage {
     Writing([&] {
       const ClassDef* cls = ClassOf(id);
       if (!cls) return;
-      // Its links: those of its own N-N indexes, and those of the indexes that may hold it.
-      for (const auto& c : m_schema->Classes())
-        for (const auto& f : c->ownFields)
-          if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related))) {
-            Params& p = Fresh();
-            p.Int4(id);
-            Run("DELETE FROM " + LinkTableName(*f) + " WHERE master = $1 OR member = $1", p);
-          }
+      ClassStatements& k = Kept(*cls);
+      if (k.remove.isEmpty()) {
+        // Its links too, in the same statement: those of its own N-N indexes, and those of the indexes that
+        // may hold it.
+        QByteArray links;
+        int count = 0;
+        for (const auto& c : m_schema->Classes())
+          for (const auto& f : c->ownFields)
+            if (f->IsLinkIndex() && (cls->IsA(c.get()) || cls->IsA(f->related))) {
+              links += QByteArray(count ? ", l" : "WITH l") + QByteArray::number(count) + " AS (DELETE FROM " +
+                       LinkTableName(*f) + " WHERE master = $1 OR member = $1)";
+              ++count;
+            }
+        k.remove = links + (links.isEmpty() ? "" : " ") + "DELETE FROM " + TableName(*cls) + " WHERE id = $1";
+      }
       Params& p = Fresh();
       p.Int4(id);
-      Run("DELETE FROM " + TableName(*cls) + " WHERE id = $1", p);
+      Run(k.remove, p);
       IndexChanging(id, m_classes.Value(id));
       m_classes.Erase(id);
       m_ids[cls].current = false;
@@ -456,14 +476,17 @@ class PostgresStorage final : public Storage {
 
   void Begin() override {
     if (m_writing) throw StorageError("a transaction is open already");
-    Exec(m_conn, "BEGIN");
     m_writing = true;
     try {
-      // Commits of every process one after the other; then what the others committed before.
-      Params& p = Fresh();
-      p.Int8(m_lockKey);
-      Run("SELECT pg_advisory_xact_lock($1)", p);
-      CatchUp();
+      // Commits of every process one after the other; then what the others committed before, read once the
+      // lock is held (each statement sees what was committed before it began). One round trip.
+      Params none, lock, log;
+      lock.Int8(m_lockKey);
+      log.Int8(m_lastSeen);
+      std::vector<Result> results =
+          Pipeline({{"BEGIN", &none}, {"SELECT pg_advisory_xact_lock($1)", &lock}, {kLogSql, &log}});
+      m_lastCatchUp = std::chrono::steady_clock::now();
+      TakeLog(results[2]);
     } catch (...) {
       Rollback();
       throw;
@@ -490,19 +513,23 @@ class PostgresStorage final : public Storage {
         classes.push_back(w.first);
         versions.push_back(w.second);
       }
-      Params& p = Fresh();
+      if (++m_loggedCommits % kTrimEvery == 1) TrimLog();
+      // The log row and the commit in one round trip.
+      Params p, none;
       p.Int4Array(ids);
       p.Int4Array(classes);
       p.Int8Array(versions);
       p.Text(m_channel.mid(1, m_channel.size() - 2));
-      const Result r = Run(
-          "WITH l AS (INSERT INTO \"_commit_log\"(ids, classes, versions) VALUES($1, $2, $3) RETURNING seq) "
-          "SELECT seq, pg_notify($4, '') FROM l",
-          p);
-      seq = r.Integer(0, 0);
-      if (++m_loggedCommits % kTrimEvery == 1) TrimLog();
+      const std::vector<Result> results = Pipeline(
+          {{"WITH l AS (INSERT INTO \"_commit_log\"(ids, classes, versions) VALUES($1, $2, $3) RETURNING seq) "
+            "SELECT seq, pg_notify($4, '') FROM l",
+            &p},
+           {"COMMIT", &none}});
+      seq = results[0].Integer(0, 0);
+      Committed(results[1]);
+    } else {
+      Committed(Exec(m_conn, "COMMIT"));
     }
-    Exec(m_conn, "COMMIT");
     m_writing = false;
     // Under the lock nothing came between the log as read at Begin and this commit's row.
     if (seq) m_lastSeen = seq;
@@ -510,6 +537,11 @@ class PostgresStorage final : public Storage {
     m_written.clear();
     m_linkMasters.clear();
     ++m_changes;
+  }
+
+  // PostgreSQL answers the commit of a transaction a statement failed in with a rollback, and no error.
+  static void Committed(const Result& commit) {
+    if (commit.Tag() != "COMMIT") throw StorageError("a statement of the transaction failed: nothing was stored");
   }
 
   void Rollback() override {
@@ -719,23 +751,11 @@ class PostgresStorage final : public Storage {
     return m_params;
   }
 
-  // A statement prepared once per connection (by its text and its parameters' types).
-  Result Run(const QByteArray& sql, Params& params) {
-    QByteArray key = sql;
-    key.append(reinterpret_cast<const char*>(params.Types()), qsizetype(params.Count() * sizeof(Oid)));
-    auto it = m_prepared.find(key);
-    if (it == m_prepared.end()) {
-      if (m_prepared.size() >= kMostPrepared) return ExecParams(m_conn, sql, params);
-      const QByteArray name = "s" + QByteArray::number(qsizetype(m_prepared.size() + 1));
-      Checked(m_conn, PQprepare(m_conn, name.constData(), sql.constData(), params.Count(), params.Types()));
-      it = m_prepared.emplace(std::move(key), name).first;
-    }
-    const Params::Sent& sent = params.Send();
-    return Checked(m_conn, PQexecPrepared(m_conn, it->second.constData(), params.Count(), sent.values.data(),
-                                          sent.lengths.data(), sent.formats.data(), 1));
+  Result Run(const QByteArray& sql, Params& params) { return m_statements.Run(sql, params); }
+  std::vector<Result> Pipeline(std::initializer_list<std::pair<QByteArray, Params*>> statements) {
+    return m_statements.Pipeline(statements);
   }
   Result RunKept(const QByteArray& sql, Params& params) { return Run(sql, params); }
-  static constexpr size_t kMostPrepared = 4096;
 
   // Runs body in a write transaction, or in the one running.
   template <class F>
@@ -773,14 +793,16 @@ class PostgresStorage final : public Storage {
   }
 
   // The log rows past the last one seen: other writers' commits, in order.
+  static inline const QByteArray kLogSql =
+      "SELECT t.trimmed, l.seq, l.ids, l.classes, l.versions FROM \"_log_trim\" t "
+      "LEFT JOIN \"_commit_log\" l ON l.seq > $1 ORDER BY l.seq";
   void CatchUp() {
     m_lastCatchUp = std::chrono::steady_clock::now();
     Params& p = Fresh();
     p.Int8(m_lastSeen);
-    const Result r = Run(
-        "SELECT t.trimmed, l.seq, l.ids, l.classes, l.versions FROM \"_log_trim\" t "
-        "LEFT JOIN \"_commit_log\" l ON l.seq > $1 ORDER BY l.seq",
-        p);
+    TakeLog(Run(kLogSql, p));
+  }
+  void TakeLog(const Result& r) {
     if (r.Rows() == 0) return;
     const qint64 trimmed = r.Integer(0, 0);
     if (trimmed > m_lastSeen) {
@@ -810,6 +832,15 @@ class PostgresStorage final : public Storage {
     }
   }
   static constexpr size_t kMostOtherIds = size_t(1) << 20;
+
+  // A row read with its version: reads see other writers' commits before their log rows come, so the class
+  // index takes what they show, and a version it answers is never older than a row read before.
+  void Seen(const ClassDef& cls, int32_t id, qint64 version) {
+    if (m_writing || m_snapshot || !m_classesKnown) return;
+    const PgIndexed held = m_classes.Value(id);
+    if (held.cls == &cls && held.version >= version) return;
+    Apply(id, &cls, version);
+  }
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
@@ -942,7 +973,7 @@ class PostgresStorage final : public Storage {
       QByteArray many;           // ids of the int4[] $1, in id order
     };
     std::vector<int> columns;  // field index of each stored field
-    QByteArray insert;
+    QByteArray insert, remove;
     std::map<size_t, QByteArray> insertRuns;  // by the rows of the statement
     std::unordered_map<uint64_t, QByteArray> updates;
     Reads all;
@@ -1079,7 +1110,7 @@ class PostgresStorage final : public Storage {
   qint64 m_lockKey = 0;
   int m_pid = 0;
   Params m_params;
-  std::unordered_map<QByteArray, QByteArray> m_prepared;  // statement names by text and types
+  PgStatements m_statements{m_conn};
   bool m_writing = false;
   bool m_snapshot = false;  // inside CopyTo's snapshot
   std::map<const ClassDef*, std::unique_ptr<ClassStatements>> m_kept;

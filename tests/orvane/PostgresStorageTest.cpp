@@ -354,6 +354,34 @@ TEST_P(StorageTest, RollbackUndoesEverythingSinceBegin) {
   EXPECT_EQ(store->Extent(Class("Tag")), std::vector<int32_t>{2});
 }
 
+// A write the database refuses inside a transaction, its error left
+// aside by the caller: SQLite commits the rest; PostgreSQL cannot, and its
+// commit throws rather than answer a commit that stored nothing.
+TEST_P(StorageTest, ACommitAfterAWriteTheDatabaseRefusedIsNoSilentSuccess) {
+  const ClassDef& item = Class("Item");
+  Put("Item", 1, {});
+  store->Begin();
+  store->SetPasswordHash(QStringLiteral("u"), QStringLiteral("h"));
+  std::vector<QVariant> bad = ItemValues(item, {});
+  bad[size_t(Index("Item", "code"))] = QByteArray("\xff\xfe");  // no UTF-8 text
+  bool refused = false;
+  try {
+    store->Update(item, TestRow(1, bad), 2, 1, ~uint64_t(0));
+  } catch (const orvane::StorageError&) {
+    refused = true;
+  }
+  EXPECT_EQ(refused, GetParam() == Kind::Postgres);
+  if (GetParam() == Kind::Sqlite) {
+    store->Commit();
+    EXPECT_EQ(store->PasswordHash(QStringLiteral("u")), QStringLiteral("h"));
+    return;
+  }
+  EXPECT_THROW(store->Commit(), orvane::StorageError);
+  store->Rollback();
+  EXPECT_EQ(store->PasswordHash(QStringLiteral("u")), QString());
+  EXPECT_EQ(store->Version(item, 1), 1);
+}
+
 // Many rows at once (runs of one statement and the rest one by one).
 TEST_P(StorageTest, InsertManyStoresEveryRow) {
   const ClassDef& item = Class("Item");
@@ -683,6 +711,34 @@ TEST_F(TwoStoresTest, OnesCommitIsSeenByTheOther) {
   EXPECT_EQ(a->TakeOtherWrites().ids, std::vector<int32_t>{3});
 }
 
+// A row read shows another writer's commit before its notification may
+// have come: the version the store answers then is never older than the
+// one read (a write computes its new version from it; an older one would
+// store the same version again and let a later write over it).
+TEST_F(TwoStoresTest, TheVersionAnsweredIsNeverOlderThanARowRead) {
+  const ClassDef& item = Class("Item");
+  a->Begin();
+  a->Insert(item, TestRow(1, ItemValues(item, {{"qty", qint64(1)}})), 1);
+  a->Commit();
+  EXPECT_EQ(b->Version(item, 1), 1);
+  for (qint64 version = 2; version <= 6; ++version) {
+    b->ClassOf(1);  // b has just looked for notifications
+    a->Begin();
+    ASSERT_TRUE(a->Update(item, TestRow(1, ItemValues(item, {{"qty", version}})), version, version - 1, ~uint64_t(0)));
+    a->Commit();
+    if (version % 2) {
+      const auto row = b->Read(1);
+      ASSERT_TRUE(row);
+      EXPECT_EQ(row->version, version);
+    } else {
+      const auto rows = b->ReadMany(item, {1});
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_EQ(rows[0].version, version);
+    }
+    EXPECT_GE(b->Version(item, 1).value_or(0), version) << "after the read of version " << version;
+  }
+}
+
 // Two writers of one object from the same base version: exactly one update
 // goes through, the other answers false; neither is lost or doubled.
 TEST_F(TwoStoresTest, ConcurrentUpdatesFromOneBaseVersionLetExactlyOneThrough) {
@@ -777,6 +833,21 @@ TEST(PostgresOpenTest, RefusesAPasswordInTheConnectionStringAndABadSchemaName) {
     }
     EXPECT_EQ(orvane::OpenStoredPostgresStorage(c.database, [&](const QString&) { return schema; }), nullptr);
   }
+}
+
+// A write transaction that cannot start (here its log is gone) throws,
+// and the store goes on reading.
+TEST_F(TwoStoresTest, ABeginThatFailsLeavesTheStoreReadable) {
+  const ClassDef& item = Class("Item");
+  a->Begin();
+  a->Insert(item, TestRow(1, ItemValues(item, {{"qty", qint64(4)}})), 1);
+  a->Commit();
+  Sql(QStringLiteral("DROP TABLE \"%1\".\"_commit_log\"").arg(database.schema));
+  EXPECT_THROW(a->Begin(), orvane::StorageError);
+  const auto row = a->Read(1, &item);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->values[size_t(item.FieldIndex(item.Field(u"qty")))], QVariant(qint64(4)));
+  EXPECT_THROW(a->Begin(), orvane::StorageError);
 }
 
 // Every class of the server's own schema, each field at its default, reads
