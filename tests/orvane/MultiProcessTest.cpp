@@ -4,7 +4,9 @@
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
 #include <array>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "OrvaneFixture.h"
 #include "ReceivedEvents.h"
@@ -65,10 +67,9 @@ class MultiProcessTest : public OrvaneFixture {
     for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
     m_opened.clear();
     for (auto& server : m_servers)
-      if (server) {
+      if (server && server->state() != QProcess::NotRunning) {
         server->terminate();
         EXPECT_TRUE(server->waitForFinished(20000));
-        server.reset();
       }
     OrvaneFixture::TearDown();
   }
@@ -302,6 +303,50 @@ TEST_F(MultiProcessTest, AStopAskedThroughTheOtherServerStopsTheRun) {
   EXPECT_EQ(Read(a, kLongEvent, "status"), orvane::kRunStopped);
   EXPECT_EQ(Read(a, kLongEvent, "realTimeStatus"), orvane::kEventStopped);
   EXPECT_LT(waited.elapsed(), 10000);
+}
+
+// A server killed with SIGKILL while its client commits: every commit it
+// answered is stored, the one under way whole or not at all, and the other
+// server goes on with the database.
+TEST_F(MultiProcessTest, AServerKilledDuringCommitsLosesNothingItCommitted) {
+  const OAHandle a = LogOnAt(0), b = LogOnAt(1);
+  ASSERT_TRUE(a && b);
+  // The order's quantity counts the commits; its code names the last one.
+  std::atomic<bool> killed{false};
+  std::thread killer([&] {
+    QThread::msleep(300);
+    m_servers[1]->kill();  // SIGKILL
+    killed = true;
+  });
+  int committed = 0;
+  int32_t status = OA_OK;
+  while (status == OA_OK && committed < 100000) {
+    // The writes fail too once the server is gone; then so does the commit.
+    status = Commit(b, [&](OAHandle t) {
+      const QByteArray code = "commit " + QByteArray::number(committed + 1);
+      SetStatus(t, kOrder, "quantity", Real(committed + 1));
+      SetStatus(t, kOrder, "code", Str(code.constData()));
+    });
+    if (status == OA_OK) ++committed;
+  }
+  killer.join();
+  ASSERT_TRUE(killed);
+  m_servers[1]->waitForFinished(5000);
+  EXPECT_NE(status, OA_OK) << "the commits went on past the kill";
+  EXPECT_GT(committed, 0);
+  QThread::msleep(kReadHoldMs);
+  const int64_t stored = Read(a, kOrder, "quantity");
+  EXPECT_TRUE(stored == committed || stored == committed + 1) << stored << " stored, " << committed << " answered";
+  // Both fields of the last commit, or neither.
+  const OAHandle object = OAGetObject(OAGetRootTrn(a), kOrder);
+  const OAString names[] = {"code"};
+  const OAField* values = nullptr;
+  ASSERT_EQ(OAGetValues(object, names, 1, &values), OA_OK);
+  EXPECT_EQ(Text(values[0].value.asString), QStringLiteral("commit %1").arg(stored));
+  OAReleaseObject(object);
+  // The other server commits on.
+  ASSERT_EQ(Commit(a, [](OAHandle t) { Set(t, kOrder, "quantity", Real(1e6)); }), OA_OK);
+  EXPECT_EQ(Read(a, kOrder, "quantity"), 1000000);
 }
 
 // A user made administrator through the other server is one here from the next call on.
