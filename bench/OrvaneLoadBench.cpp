@@ -3,7 +3,8 @@
 // bounded time against the small demo database, then the run is checked.
 //
 //   bench_orvane_load [--clients N] [--seconds S] [--operations M] [--seed X] [--tls]
-//                     [--kill-one] [--restart] [--server PROGRAM]
+//                     [--kill-one] [--restart] [--server PROGRAM] [--servers K] [--kill-server]
+//                     [--postgres CONNINFO]
 //
 // Operations: a page of orders read through a cursor, a filtered and sorted
 // search, an edit of one order and commit, a batch status change of 100
@@ -23,7 +24,15 @@
 // a lock (nothing of them is stored, its lock goes, it leaves the connected
 // users, the others go on); --restart stops
 // the server half way and starts it again (the clients see the connection
-// lost and log on again).
+// lost and log on again). --servers K runs K server processes on the one
+// database, client i on server i mod K; class events are checked between the
+// sessions and writers of each server (a server posts none for another's
+// commits). --kill-server kills the last server with SIGKILL half way, while
+// its clients commit, and starts it again: its clients log on again and settle
+// their unanswered commit from their ledger, so nothing committed may be lost.
+// --postgres puts the database on that PostgreSQL server (a schema of the
+// run's own, dropped at the end) instead of a SQLite file; the integrity check
+// is SQLite's only.
 //
 // A client is the same program started with --client by the driver; its
 // password comes on standard input, its orders on standard input too.
@@ -63,6 +72,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/remote/Tls.h"
+#include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Server.h"
 
 extern char** environ;
@@ -517,7 +527,9 @@ struct Options {
   double seconds = 30;
   long operations = 1000000;
   uint64_t seed = 1;
-  bool tls = false, killOne = false, restart = false;
+  bool tls = false, killOne = false, restart = false, killServer = false;
+  int servers = 1;
+  QByteArray postgres;  // conninfo; empty: a SQLite file
   QByteArray serverProgram = ORVANE_SERVER_PATH;
 };
 
@@ -531,6 +543,7 @@ struct Child {
   int in = -1, out = -1;
   QByteArray buffer;
   QString user;
+  int server = 0;  // the index of the server it speaks to
   bool ready = false, done = false, killed = false;
   long ops = 0, commits = 0;
   std::optional<QJsonObject> result;
@@ -615,16 +628,29 @@ class Driver {
     m_self = QFile::encodeName(QCoreApplication::applicationFilePath());
     if (m_self.isEmpty()) m_self = self;
     MakeDatabase();
-    StartServer();
-    const long memoryAtStart = ResidentKiB(m_server);
-    std::printf("%d clients, %.0f s, server resident %ld KiB at start\n", m_o.clients, m_o.seconds, memoryAtStart);
+    m_servers.assign(size_t(m_o.servers), -1);
+    m_hosts.resize(size_t(m_o.servers));
+    m_ports.assign(size_t(m_o.servers), 0);
+    for (int k = 0; k < m_o.servers; ++k) StartServer(k);
+    const long memoryAtStart = ServersResidentKiB();
+    std::printf("%d clients, %.0f s, %d server%s, resident %ld KiB at start\n", m_o.clients, m_o.seconds, m_o.servers,
+                m_o.servers > 1 ? "s" : "", memoryAtStart);
     StartClients();
     RunClients();
-    const long memoryAtEnd = ResidentKiB(m_server);
-    m_serverSeconds = CpuSeconds(m_server) - m_serverSeconds;
+    const long memoryAtEnd = ServersResidentKiB();
+    m_serverSeconds = ServersCpuSeconds() + m_killedSeconds - m_serverSeconds;
     Check();
-    StopServer();
-    CheckIntegrity();
+    for (int k = 0; k < m_o.servers; ++k) StopServer(k);
+    if (m_o.postgres.isEmpty()) {
+      CheckIntegrity();
+    } else {
+      try {
+        orvane::RemovePostgresDatabase(
+            {QString::fromUtf8(m_o.postgres), orvane::PostgresSchemaFor(QString::fromLatin1(m_prefix), QString::fromLatin1(kDatabase))});
+      } catch (const std::exception& e) {
+        Failure(QStringLiteral("the run's schema was not dropped: %1").arg(QString::fromUtf8(e.what())));
+      }
+    }
     Report(memoryAtStart, memoryAtEnd);
     for (const QString& f : m_failures) std::printf("FAILED: %s\n", qPrintable(f));
     std::printf(m_failures.empty() ? "invariants hold\n" : "invariants do not hold\n");
@@ -641,6 +667,15 @@ class Driver {
   // The small demo with a user per client, the shared counters and a ledger per client.
   void MakeDatabase() {
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(DataDir()));
+    if (!m_o.postgres.isEmpty()) {
+      // The data folder's settings put the databases made on PostgreSQL, in schemas named after the run.
+      QDir().mkpath(DataDir());
+      QFile::setPermissions(DataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      m_prefix = "bench" + QUuid::createUuid().toByteArray(QUuid::Id128).left(12) + "_";
+      QFile settings(DataDir() + QStringLiteral("/postgres.conf"));
+      if (!settings.open(QIODevice::WriteOnly)) Fail(QStringLiteral("postgres.conf"));
+      settings.write("* = " + m_o.postgres + "\n*prefix = " + m_prefix + "\n");
+    }
     orvane::EmbeddedServer::Instance().Start();
     m_adminPassword = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
     m_password = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
@@ -708,25 +743,31 @@ class Driver {
     orvane::EmbeddedServer::Instance().Stop();
   }
 
-  void StartServer() {
-    std::vector<QByteArray> args{m_o.serverProgram, "--socket", QFile::encodeName(m_socket)};
+  QString Socket(int k) const {
+    return m_dir.filePath(k == 0 ? QStringLiteral("run/OrvaneOS20.sock") : QStringLiteral("run/server%1.sock").arg(k));
+  }
+
+  void StartServer(int k) {
+    std::vector<QByteArray> args{m_o.serverProgram, "--socket", QFile::encodeName(Socket(k))};
+    QByteArray& host = m_hosts[size_t(k)];
     if (m_o.tls) {
       const QString folder = m_dir.filePath(QStringLiteral("tls"));
       QString error;
       if (!QFile::exists(folder) && !orvane::remote::MakeCertificate(folder, error)) Fail(error);
-      if (!m_port) m_port = FreePort();
-      args.insert(args.end(), {"--listen", "127.0.0.1:" + QByteArray::number(m_port), "--certificate",
+      int& port = m_ports[size_t(k)];
+      if (!port) port = FreePort();
+      args.insert(args.end(), {"--listen", "127.0.0.1:" + QByteArray::number(port), "--certificate",
                                QFile::encodeName(folder + QStringLiteral("/certificate.pem")), "--key",
                                QFile::encodeName(folder + QStringLiteral("/key.pem"))});
-      m_host = "127.0.0.1:" + QByteArray::number(m_port);
+      host = "127.0.0.1:" + QByteArray::number(port);
       qputenv("ORVANE_CA_FILE", QFile::encodeName(folder + QStringLiteral("/certificate.pem")));
     } else {
-      m_host = "unix:" + QFile::encodeName(m_socket);
+      host = "unix:" + QFile::encodeName(Socket(k));
     }
-    m_server = Spawn(args, nullptr, nullptr, {"ORVANE_DATA_DIR=" + QFile::encodeName(DataDir())});
+    m_servers[size_t(k)] = Spawn(args, nullptr, nullptr, {"ORVANE_DATA_DIR=" + QFile::encodeName(DataDir())});
     const Clock::time_point start = Clock::now();
     for (;;) {
-      const OAHandle probe = OAConnectServer(m_host.constData(), kServerName);
+      const OAHandle probe = OAConnectServer(host.constData(), kServerName);
       if (probe) {
         OADisconnectServer(probe);
         return;
@@ -736,13 +777,33 @@ class Driver {
     }
   }
 
-  void StopServer() {
-    if (m_server <= 0) return;
-    ::kill(m_server, SIGTERM);
+  void StopServer(int k) {
+    pid_t& server = m_servers[size_t(k)];
+    if (server <= 0) return;
+    ::kill(server, SIGTERM);
     int status = 0;
-    ::waitpid(m_server, &status, 0);
+    ::waitpid(server, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Failure(QStringLiteral("the server did not stop cleanly"));
-    m_server = -1;
+    server = -1;
+  }
+
+  // Killed as it works, with SIGKILL: nothing of it ends cleanly.
+  void KillServer(int k) {
+    pid_t& server = m_servers[size_t(k)];
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    server = -1;
+  }
+
+  long ServersResidentKiB() const {
+    long sum = 0;
+    for (pid_t server : m_servers) sum += ResidentKiB(server);
+    return sum;
+  }
+  double ServersCpuSeconds() const {
+    double sum = 0;
+    for (pid_t server : m_servers) sum += CpuSeconds(server);
+    return sum;
   }
 
   void StartClients() {
@@ -752,11 +813,12 @@ class Driver {
     for (int i = 0; i < m_o.clients; ++i) {
       Child& c = m_children[size_t(i)];
       c.user = m_users[size_t(i)];
+      c.server = i % m_o.servers;
       std::vector<QByteArray> args{m_self,
                                    "--client",
                                    QByteArray::number(i),
                                    "--host",
-                                   m_host,
+                                   m_hosts[size_t(c.server)],
                                    "--user",
                                    c.user.toLatin1(),
                                    "--seconds",
@@ -854,7 +916,7 @@ class Driver {
       if (!c.ready) Failure(QStringLiteral("client %1 did not log on").arg(c.user));
     for (Child& c : m_children) Tell(c, "go");
     m_start = Clock::now();
-    m_serverSeconds = CpuSeconds(m_server);
+    m_serverSeconds = ServersCpuSeconds();
     const bool terminal = ::isatty(1);
     bool restarted = false;
     m_tick = [&] {
@@ -866,14 +928,24 @@ class Driver {
       }
       if (m_o.restart && !restarted && Since(m_start) > m_o.seconds / 2) {
         restarted = true;
-        StopServer();
-        StartServer();
+        for (int k = 0; k < m_o.servers; ++k) {
+          StopServer(k);
+          StartServer(k);
+        }
+      }
+      if (m_o.killServer && !restarted && Since(m_start) > m_o.seconds / 2) {
+        restarted = true;
+        const int k = m_o.servers - 1;
+        m_killedSeconds = CpuSeconds(m_servers[size_t(k)]);
+        KillServer(k);
+        StartServer(k);
       }
     };
     Pump(m_o.seconds + 120, line, all(&Child::done));
     m_seconds = Since(m_start);
     m_tick = nullptr;
-    if (m_o.restart && !restarted) Failure(QStringLiteral("the run ended before the server was restarted"));
+    if ((m_o.restart || m_o.killServer) && !restarted)
+      Failure(QStringLiteral("the run ended before the server was restarted"));
     for (Child& c : m_children) Tell(c, "drain");
     Pump(60, line, [&] {
       return std::all_of(m_children.begin(), m_children.end(),
@@ -896,7 +968,7 @@ class Driver {
 
   // Counters, ledgers, conflicts, events, and what a killed client left.
   void Check() {
-    const OAHandle server = OAConnectServer(m_host.constData(), kServerName);
+    const OAHandle server = OAConnectServer(m_hosts[0].constData(), kServerName);
     const OAHandle meta = OASearchMeta(server, "Orvane", "2_008");
     const OAHandle session =
         OACreateSession(server, orvane::demo::kAdministrator, m_adminPassword.constData(), kDatabase, meta, "");
@@ -915,6 +987,7 @@ class Driver {
     };
     std::map<int32_t, double> expected;
     std::map<QString, std::vector<qint64>> written;  // writer -> its counter commits
+    std::map<QString, int> serverOf;
     bool eventsChecked = true;
     for (size_t i = 0; i < m_children.size(); ++i) {
       Child& c = m_children[i];
@@ -939,11 +1012,13 @@ class Driver {
       const double stored = value(m_ledgers[i]);
       if (stored != ledger) Failure(QStringLiteral("%1's ledger holds %2, its commits %3").arg(c.user).arg(stored).arg(ledger));
       for (const QJsonValue n : r[QStringLiteral("counterCommits")].toArray()) written[c.user].push_back(n.toInteger());
+      serverOf[c.user] = c.server;
       eventsChecked = eventsChecked && r[QStringLiteral("checkEvents")].toBool();
       m_conflicts += r[QStringLiteral("checkedConflicts")].toInteger();
-      if (m_o.restart && (r[QStringLiteral("lostEvents")].toInteger() < 1 || r[QStringLiteral("reconnects")].toInteger() < 1))
+      const bool restarted = m_o.restart || (m_o.killServer && c.server == m_o.servers - 1);
+      if (restarted && (r[QStringLiteral("lostEvents")].toInteger() < 1 || r[QStringLiteral("reconnects")].toInteger() < 1))
         Failure(QStringLiteral("%1 did not see the connection lost and log on again").arg(c.user));
-      if (!m_o.restart && r[QStringLiteral("reconnects")].toInteger() > 0)
+      if (!restarted && r[QStringLiteral("reconnects")].toInteger() > 0)
         Failure(QStringLiteral("%1 lost its connection").arg(c.user));
       m_reconnects += r[QStringLiteral("reconnects")].toInteger();
     }
@@ -953,11 +1028,12 @@ class Driver {
         Failure(QStringLiteral("counter %1 holds %2, its committed increments sum to %3").arg(id).arg(stored).arg(expected[id]));
     }
     // Each session got every counter commit's event, each writer's in its order.
-    if (eventsChecked && !m_o.restart) {
+    if (eventsChecked && !m_o.restart && !m_o.killServer) {
       for (const Child& c : m_children) {
         if (!c.result) continue;
         const QJsonObject events = (*c.result)[QStringLiteral("events")].toObject();
         for (const auto& [writer, numbers] : written) {
+          if (serverOf[writer] != c.server) continue;
           std::vector<qint64> got;
           for (const QJsonValue n : events[writer].toArray()) got.push_back(n.toInteger());
           if (got != numbers)
@@ -1037,7 +1113,8 @@ class Driver {
     std::printf("commits: %ld in %.1f s, %.1f per second; conflicts checked: %lld; events checked: %lld\n", commits,
                 m_seconds, double(commits) / m_seconds, static_cast<long long>(m_conflicts),
                 static_cast<long long>(m_events));
-    if (m_o.restart) std::printf("reconnections: %lld\n", static_cast<long long>(m_reconnects));
+    if (m_o.restart || m_o.killServer) std::printf("reconnections: %lld\n", static_cast<long long>(m_reconnects));
+    if (m_o.killServer) std::printf("killed server %d half way with SIGKILL and started it again\n", m_o.servers - 1);
     if (m_victim) std::printf("killed %s with its changes and lock on the server\n", qPrintable(m_victim->user));
     std::printf("server resident: %ld KiB at start, %ld KiB at the end of the run; its processor time in the run %.2f s, "
                 "%.3f ms an operation\n",
@@ -1046,10 +1123,11 @@ class Driver {
 
   Options m_o;
   QTemporaryDir m_dir;
-  QString m_socket = m_dir.filePath(QStringLiteral("run/OrvaneOS20.sock"));
-  QByteArray m_self, m_host, m_password, m_adminPassword;
-  int m_port = 0;
-  pid_t m_server = -1;
+  QByteArray m_self, m_password, m_adminPassword, m_prefix;
+  std::vector<QByteArray> m_hosts;  // by server
+  std::vector<int> m_ports;
+  std::vector<pid_t> m_servers;
+  double m_killedSeconds = 0;
   std::vector<int32_t> m_counters, m_ledgers;
   std::vector<QString> m_users;
   std::vector<Child> m_children;
@@ -1105,6 +1183,14 @@ int main(int argc, char** argv) {
   o.tls = args.contains(QStringLiteral("--tls"));
   o.killOne = args.contains(QStringLiteral("--kill-one"));
   o.restart = args.contains(QStringLiteral("--restart"));
+  o.killServer = args.contains(QStringLiteral("--kill-server"));
+  o.servers = int(number("--servers", 1, 1));
+  if (const auto conninfo = value("--postgres")) {
+    const QString problem = orvane::PostgresConninfoProblem(*conninfo);
+    if (!problem.isEmpty()) Fail(problem);
+    o.postgres = conninfo->toUtf8();
+  }
+  if (o.restart && o.killServer) Fail(QStringLiteral("--restart and --kill-server do not go together"));
   if (const auto program = value("--server")) o.serverProgram = QFile::encodeName(*program);
   if (o.killOne && o.clients < 2) Fail(QStringLiteral("--kill-one needs two clients at least"));
   // Each client takes a few descriptors here.

@@ -312,13 +312,23 @@ class NameIn {
   QStringView m_view;
 };
 
+// How deep the thread is in calls (a call may make another).
+inline thread_local int t_callDepth = 0;
+
 // Runs body under the server's lock while the server is up; failure otherwise.
+// The outermost call first sees other server processes' commits, so that the
+// caches follow them from the session's next call on.
 template <class F>
 std::invoke_result_t<F&> Call(std::invoke_result_t<F&> failure, F&& body) {
   try {
     EmbeddedServer& server = EmbeddedServer::Instance();
     std::lock_guard lock(server.Mutex());
     if (!server.RunningHeld()) return failure;
+    struct Depth {
+      Depth() { ++t_callDepth; }
+      ~Depth() { --t_callDepth; }
+    } depth;
+    if (t_callDepth == 1) server.SeeOtherWrites();
     auto result = body();
     server.SaveScenarios();  // the changes of scenarios reach their files with the call
     return result;

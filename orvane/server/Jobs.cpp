@@ -52,7 +52,8 @@
 //   the owner (`SessionOfUser`) and waits for it outside the server's lock. The transaction calls `CheckJobWrite`
 //   before a client's write of an event (requests), `NoteJobOwner` after it, `CheckJobChanges` among the commit
 //   rules, and `Database::Committed` hands commits into the store to `JobRunner::SeeCommit` (requests, triggers
-//   changed). Index fields may be the other end of an N-N index (`pairOf`), and references may own their object
+//   changed). Another server process's runner carries out the requests its clients commit; a run here whose event
+//   that runner wrote stopped stops once this server sees the commit (`JobRunner::SeeOtherWrites`). Index fields may be the other end of an N-N index (`pairOf`), and references may own their object
 //   (`cascade`: `ReadWriteTransaction::Destroy` takes the owned along).
 
 #include "orvane/server/Jobs.h"
@@ -66,6 +67,7 @@
 #include <mutex>
 #include <set>
 
+#include "orvane/server/ReadSet.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Services.h"
@@ -698,6 +700,23 @@ void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
   Commit(*t);
   for (int32_t id : starts)
     if (!m_running.count(id)) StartRun(id, -1);
+}
+
+void JobRunner::SeeOtherWrites(const OtherObjects& others) {
+  if (m_running.empty() || others.Empty()) return;
+  const auto db = m_database.lock();
+  if (!db || db->Closed()) return;
+  // A stop asked through another server: its runner wrote the event stopped.
+  RootTransaction stored(db, QStringLiteral("Root"));
+  for (const auto& [event, run] : m_running) {
+    if (!others.whole && std::none_of(others.objects.begin(), others.objects.end(),
+                                      [&, e = event](const auto& o) { return o.first == e; }))
+      continue;
+    const auto row = stored.Read(event);
+    if (row && Int(*row, "realTimeStatus") != kEventStopped) continue;
+    run->stop = true;
+    if (run->service) run->service->RequestStop();
+  }
 }
 
 std::shared_ptr<JobRunner> DatabaseJobs(const std::shared_ptr<Database>& database) {

@@ -22,6 +22,7 @@ namespace orvane {
 
 class Database;
 class ServiceInstance;
+struct OtherObjects;
 struct ClassDef;
 struct Session;
 
@@ -82,6 +83,9 @@ class ORVANEAPI_EXPORT JobRunner : public std::enable_shared_from_this<JobRunner
   // After a commit into the store by a client: new or changed triggers are
   // scheduled again, and requests (Start, Stop, Resume) are carried out.
   void SeeCommit(const ChangeSet& changes, const Session* writer);
+  // After the store saw other writers' commits: a run here of an event
+  // another server's runner wrote stopped (a stop asked there) stops.
+  void SeeOtherWrites(const OtherObjects& others);
   const Session* OwnSession() const { return m_session.get(); }
 
  private:

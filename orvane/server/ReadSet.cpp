@@ -46,6 +46,22 @@ bool ReadSet::TouchedBy(const ChangeSet& changes) const {
   return touched;
 }
 
+bool ReadSet::TouchedBy(const OtherObjects& others) const {
+  if (others.Empty()) return false;
+  if (others.whole || everyCommit || links) return true;
+  const bool byClass = !rows.empty() || !extents.empty() || !searches.empty();
+  for (const auto& [id, cls] : others.objects) {
+    if (objects.contains(id)) return true;
+    if (!byClass) continue;
+    if (!cls) return true;  // gone: it may have left an extent or search
+    const auto isA = [&](const ClassDef* c) { return cls->IsA(c); };
+    if (std::any_of(rows.begin(), rows.end(), isA) || std::any_of(extents.begin(), extents.end(), isA) ||
+        std::any_of(searches.begin(), searches.end(), [&](const auto& search) { return cls->IsA(search.first); }))
+      return true;
+  }
+  return false;
+}
+
 NotingReads::NotingReads(Database& database, ReadSet& reads) : m_database(database), m_outer(database.reads) {
   database.reads = &reads;
 }

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 
@@ -17,6 +18,16 @@ class Database;
 struct ChangeSet;
 struct ClassDef;
 struct FieldDef;
+
+// What other writers of the store (other server processes) committed: each
+// object's id with its class as stored now (null when it is gone or its class
+// is not known), or whole when the store cannot tell which objects. Their
+// fields and links are not known.
+struct OtherObjects {
+  bool whole = false;
+  std::vector<std::pair<int32_t, const ClassDef*>> objects;
+  bool Empty() const { return !whole && objects.empty(); }
+};
 
 struct ORVANEAPI_EXPORT ReadSet {
   std::unordered_set<int32_t> objects;  // read, or their version or class asked
@@ -29,6 +40,9 @@ struct ORVANEAPI_EXPORT ReadSet {
   void NoteMembers(const FieldDef& index);
   // Whether the changes may answer one of the reads otherwise.
   bool TouchedBy(const ChangeSet& changes) const;
+  // The same for other writers' objects: any field of each may have been
+  // written, and links changed with them.
+  bool TouchedBy(const OtherObjects& others) const;
 };
 
 // The store reads through the database's root transactions are noted in the

@@ -403,6 +403,44 @@ void Database::Committed(const ChangeSet& changes, Session* writer) {
   }
 }
 
+void Database::SeeOtherWrites() {
+  if (!m_storage || m_seeingOtherWrites || unfinished) return;
+  const Storage::OtherWrites writes = m_storage->TakeOtherWrites();
+  const bool written = writes.whole || !writes.ids.empty();
+  if (!written && !m_wholePending) return;
+  m_seeingOtherWrites = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_seeingOtherWrites};
+  // Ids the other writers took are not handed out here.
+  if (written) SeeStoredIds(m_storage->NextFreeId());
+  OtherObjects others;
+  others.objects.reserve(writes.ids.size());
+  for (int32_t id : writes.ids) others.objects.emplace_back(id, m_storage->ClassOf(id));
+  // The job runner's runs see every one at once.
+  if (jobs && writes.whole) jobs->SeeOtherWrites({true, {}});
+  // Commits the store cannot name move every reading and privilege: while
+  // another writer keeps committing, they are read again at most once a second.
+  m_wholePending = m_wholePending || writes.whole;
+  const auto now = std::chrono::steady_clock::now();
+  if (m_wholePending && now - m_wholeSeen >= std::chrono::seconds(1)) {
+    others.whole = true;
+    m_wholePending = false;
+    m_wholeSeen = now;
+  }
+  if (others.Empty()) return;
+  std::erase_if(m_sessions, [](const std::weak_ptr<Session>& s) { return s.expired(); });
+  const bool security = others.whole || std::any_of(others.objects.begin(), others.objects.end(), [](const auto& o) {
+                          return !o.second || o.second->security;
+                        });
+  if (security)
+    for (const auto& weak : m_sessions)
+      if (const auto session = weak.lock()) session->ReadPrivileges();
+  SignalsSeeOtherWrites(*this, others);
+  if (jobs && !others.whole) jobs->SeeOtherWrites(others);
+}
+
 bool Session::MayRunService(const QString& name) const {
   if (isAdmin) return true;
   const auto it = serviceRights.find(name.toLower());
@@ -1102,6 +1140,18 @@ std::shared_ptr<Database> EmbeddedServer::OpenDatabase(const QString& name) {
   AddDomains(*database);  // a database made before they were
   m_open[name] = database;
   return database;
+}
+
+void EmbeddedServer::SeeOtherWrites() {
+  // Nothing here opens or closes a database.
+  for (const auto& [name, database] : m_open) {
+    try {
+      database->SeeOtherWrites();
+    } catch (const std::exception& e) {
+      // The call's answer stands; what could not be read is read at the next change.
+      qCWarning(lcServer) << "database" << name << ": other writers' commits not seen:" << e.what();
+    }
+  }
 }
 
 void EmbeddedServer::SaveChangedScenarios() {

@@ -107,6 +107,12 @@ class ORVANEAPI_EXPORT Database {
   // commit into the store) to every session that subscribed to a class they
   // touched.
   void Committed(const ChangeSet& changes, Session* writer = nullptr);
+  // What other writers of the store (other server processes) committed, as
+  // its reads have seen them: the sessions' privileges, the signals and the
+  // job runner follow it, as they follow this server's commits. Commits the
+  // store cannot name reach the privileges and signals at most once a second
+  // (the first at once). Not inside a write transaction of the store.
+  void SeeOtherWrites();
   // Commit identifiers a client was told did not land: a commit of one of
   // them is refused from then on (the latest 4 096).
   bool CommitForgotten(const QByteArray& id) const {
@@ -131,6 +137,11 @@ class ORVANEAPI_EXPORT Database {
   std::shared_ptr<orvane::Locks> m_locks;
   std::shared_ptr<const Privileges> m_privileges;
   std::optional<uint64_t> m_privilegesAt;  // the store's Changes() when they were read
+  bool m_seeingOtherWrites = false;
+  // Other writers' commits the store could not name, not yet seen by the
+  // signals and privileges; when they last saw such.
+  bool m_wholePending = false;
+  std::chrono::steady_clock::time_point m_wholeSeen{};
   std::map<int32_t, std::shared_ptr<const AccessRights>> m_rightsOf;
 };
 
@@ -416,6 +427,9 @@ class ORVANEAPI_EXPORT EmbeddedServer {
   void SaveScenarios() {
     if (!m_unsavedScenarios.empty()) SaveChangedScenarios();
   }
+  // Each open database sees what other writers of its store committed
+  // (Database::SeeOtherWrites): at the start of each library call.
+  void SeeOtherWrites();
 
  private:
   EmbeddedServer();

@@ -38,7 +38,9 @@
 //   searched class or adds or destroys one there, adds or destroys an object of an extent's class, changes an
 //   object of a class read whole, or changes links after links were read; a reading without an on-hand update (it
 //   follows the clock), and a signal whose last reading failed, are read after every commit. Events go to the
-//   owner's sessions.
+//   owner's sessions. Other server processes' commits, as the store sees them at a call's start or end
+//   (`Database::SeeOtherWrites`), do the same through their objects' ids (`Signal::SeeOtherWrites`: any field of
+//   each may have changed; a store that cannot tell the ids moves every reading).
 
 #include "orvane/server/Signals.h"
 
@@ -815,24 +817,46 @@ void Signal::Evaluate() {
     Post(kSignalChangedEvent);
 }
 
+bool Signal::Watches(const Database& db, const std::vector<const ClassDef*>& touched) const {
+  if (!m_def.watched) return true;
+  const QStringList names = m_def.watched(m_stored.arguments);
+  return names.isEmpty() || std::any_of(names.begin(), names.end(), [&](const QString& name) {
+           const ClassDef* watched = db.Meta()->Class(name);
+           return watched &&
+                  std::any_of(touched.begin(), touched.end(), [&](const ClassDef* c) { return c->IsA(watched); });
+         });
+}
+
 void Signal::SeeCommit(const std::vector<const ClassDef*>& touched, const ChangeSet& changes) {
   const std::shared_ptr<Database> db = m_database.lock();
   if (!db || m_deleted || m_stored.suspended) return;
-  if (m_def.watched) {
-    const QStringList names = m_def.watched(m_stored.arguments);
-    const bool hit = names.isEmpty() || std::any_of(names.begin(), names.end(), [&](const QString& name) {
-                       const ClassDef* watched = db->Meta()->Class(name);
-                       return watched && std::any_of(touched.begin(), touched.end(),
-                                                     [&](const ClassDef* c) { return c->IsA(watched); });
-                     });
-    if (!hit) return;
-  }
+  if (!Watches(*db, touched)) return;
   // The same reads would give the same answer.
   if (m_reads && !m_reads->TouchedBy(changes)) return;
   try {
     Evaluate();
   } catch (const std::exception&) {
     // The commit stands; the next check reads the figure again.
+  }
+}
+
+void Signal::SeeOtherWrites(const OtherObjects& others) {
+  const std::shared_ptr<Database> db = m_database.lock();
+  if (!db || m_deleted || m_stored.suspended || others.Empty()) return;
+  // An object whose class is not known may be of any class.
+  const bool anyClass = others.whole || std::any_of(others.objects.begin(), others.objects.end(),
+                                                    [](const auto& o) { return !o.second; });
+  if (!anyClass) {
+    std::vector<const ClassDef*> touched;
+    for (const auto& [id, cls] : others.objects)
+      if (std::find(touched.begin(), touched.end(), cls) == touched.end()) touched.push_back(cls);
+    if (!Watches(*db, touched)) return;
+  }
+  if (m_reads && !m_reads->TouchedBy(others)) return;
+  try {
+    Evaluate();
+  } catch (const std::exception&) {
+    // The next check reads the figure again.
   }
 }
 
@@ -912,6 +936,11 @@ int32_t InstanciateSignal(const std::shared_ptr<Session>& session, const SignalD
 void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched, const ChangeSet& changes) {
   if (!database.signalsRead) return;
   for (const std::shared_ptr<Signal>& signal : std::vector(database.signalInstances)) signal->SeeCommit(touched, changes);
+}
+
+void SignalsSeeOtherWrites(Database& database, const OtherObjects& others) {
+  if (!database.signalsRead) return;
+  for (const std::shared_ptr<Signal>& signal : std::vector(database.signalInstances)) signal->SeeOtherWrites(others);
 }
 
 // Watching ----------------------------------------------------------------------------

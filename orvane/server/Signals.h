@@ -108,6 +108,8 @@ class Signal {
   // evaluates it when it watches one of them, is not suspended, and the
   // changes touch what its last reading read.
   void SeeCommit(const std::vector<const ClassDef*>& touched, const ChangeSet& changes);
+  // After the store saw other writers' commits: the same, for what they wrote.
+  void SeeOtherWrites(const OtherObjects& others);
   bool Deleted() const { return m_deleted; }
   // Removes it and its results from the database.
   void Delete();
@@ -120,6 +122,8 @@ class Signal {
 
  private:
   void Post(int32_t code);
+  // Whether a commit touching objects of the classes may move its reading.
+  bool Watches(const Database& db, const std::vector<const ClassDef*>& touched) const;
 
   const SignalDef& m_def;
   StoredSignal m_stored;
@@ -142,6 +146,8 @@ int32_t InstanciateSignal(const std::shared_ptr<Session>& session, const SignalD
                           const std::vector<ArgumentValue>& given, int32_t interval, std::shared_ptr<Signal>& made);
 // After a commit into the store: the database's signals see what it touched.
 void SignalsSeeCommit(Database& database, const std::vector<const ClassDef*>& touched, const ChangeSet& changes);
+// After the store saw other writers' commits: the database's signals see them.
+void SignalsSeeOtherWrites(Database& database, const OtherObjects& others);
 
 // Evaluates the signal each time its check interval has passed (while it is
 // not suspended), on a thread of its own; again after its interval changed.

@@ -412,6 +412,15 @@ class SqliteStorage final : public Storage {
 
   uint64_t Changes() const override { return m_changes; }
 
+  // The file tells that another connection committed, not what it wrote.
+  OtherWrites TakeOtherWrites() override {
+    Reading();
+    OtherWrites seen;
+    seen.whole = m_otherWrites;
+    m_otherWrites = false;
+    return seen;
+  }
+
   int32_t NextFreeId() override {
     Reading();
     Classes();
@@ -813,6 +822,7 @@ class SqliteStorage final : public Storage {
     if (version != m_seenDataVersion) {
       m_classesKnown = false;
       ++m_changes;
+      if (m_seenDataVersion != -1) m_otherWrites = true;
     }
     m_seenDataVersion = version;
   }
@@ -1053,6 +1063,7 @@ class SqliteStorage final : public Storage {
   sqlite3_stmt* m_commit = nullptr;
   sqlite3_stmt* m_rollback = nullptr;
   qint64 m_seenDataVersion = -1;
+  bool m_otherWrites = false;  // another connection committed since TakeOtherWrites
   uint64_t m_changes = 0;  // see Changes
   IdMap<Indexed> m_classes;  // no allocation per id
   std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes

@@ -1,9 +1,10 @@
 // Transactions: the root, read-write transactions, their change sets, versions and commits.
 //
 // - The root transaction of a session (`OAGetRootTrn`) reads the store and takes no changes (2079).
-// - Record ids for new objects come from memory: the highest stored id is read on first need and again under the
-//   write lock at each commit into the store, where a created id that another writer of the file took meanwhile is
-//   a conflict (1038).
+// - Record ids for new objects come from memory: the highest stored id is read on first need, again once the store
+//   saw another writer's commit, and under the write lock at each commit into the store, where a created id that
+//   another writer of the file took meanwhile is a conflict (1038). A commit into the store makes its net-change
+//   marks under the write lock, so that the flags it reads are the latest, another server's commit included.
 // - `OAStartTransaction` makes a read-write transaction under the root or under another one. Its changes live in a
 //   change set keyed by record id (created objects with their values, changed ones with the fields changed and the
 //   version the commit checks, destroyed objects, added and removed N-N links); every read through it, searches
@@ -1346,10 +1347,10 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
   if (progress) progress(0, QStringLiteral("Checking changes"), false);
   int32_t status = OA_OK;
   DropTransient();
-  if (!m_readOnly && !m_changes.Empty()) planning::MarkNetChanges(*this);
   if (m_readOnly || m_changes.Empty()) {
     Clear();
   } else if (ReadWriteTransaction* parent = m_parent->CommitTarget()) {
+    planning::MarkNetChanges(*this);
     const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
     status = FindConflicts(ordered, false) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, false);
     if (status == OA_OK) {
@@ -1360,6 +1361,9 @@ int32_t ReadWriteTransaction::Commit(bool keepOnFailure, const CommitProgress& p
     Storage& store = Data().Store();
     store.Begin();
     try {
+      // Under the write lock: the flags read are those of the latest
+      // commit, other writers' of the store included.
+      planning::MarkNetChanges(*this);
       const ChangeSet::Ordered ordered = m_changes.objects.InIdOrder();
       status = FindConflicts(ordered, true) ? int32_t(OA_COMMIT_CONFLICT) : CheckRules(ordered, true);
       if (status == OA_OK) {
