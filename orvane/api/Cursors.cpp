@@ -208,6 +208,7 @@ int32_t MoveAndRead(CursorHandle& c, OARecordValues* record, int32_t (Cursor::*m
 // the cursor, its block and the thread's answer are as that call left them.
 struct ReadAhead {
   OAHandle handle = OA_NULL_HANDLE;
+  ReentrantLock* lock = nullptr;  // the server's
   CursorHandle* cursor = nullptr;
   Answer* answer = nullptr;  // the thread's on the cursor
   uint64_t takes = 0;        // of the server's lock, by the call that last used the run
@@ -215,7 +216,8 @@ struct ReadAhead {
   Cursor::Ahead run;
   size_t next = 0;  // in run
 };
-thread_local ReadAhead t_ahead;
+// Initial-exec: found without a call, as the library is loaded with the program.
+[[gnu::tls_model("initial-exec")]] thread_local ReadAhead t_ahead;
 
 // Under the lock, after a read of the current record into a.
 void FindReadAhead(OAHandle handle, CursorHandle& c, Answer& a) {
@@ -226,7 +228,8 @@ void FindReadAhead(OAHandle handle, CursorHandle& c, Answer& a) {
   ahead.handle = handle;
   ahead.cursor = &c;
   ahead.answer = &a;
-  ahead.takes = EmbeddedServer::Instance().Mutex().Takes();
+  ahead.lock = &EmbeddedServer::Instance().Mutex();
+  ahead.takes = ahead.lock->Takes();
   ahead.wide = LibraryUsesWideStrings();
   ahead.next = 0;
 }
@@ -403,6 +406,22 @@ OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, i
       return 0;
     });
   return cursor;
+}
+
+// A next read other than from the records read ahead: a cursor of the
+// embedded server is read under one take of the lock; a server process's
+// cursor is found after it.
+[[gnu::noinline]] int32_t NextRecordFound(OAHandle cursor, OARecordValues* record) {
+  bool local = false;
+  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* c = Find<CursorHandle>(cursor);
+    if (!c) return int32_t(OA_INVALID_HANDLE);
+    local = true;
+    return ReadNext(cursor, *c, record);
+  });
+  if (local) return status;
+  if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
+  return status;
 }
 
 }  // namespace
@@ -697,10 +716,11 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
   // The next of the records the thread's last read found ahead, while no one
-  // else took the lock since.
+  // else took the lock since. The rest lies apart, so that this path sets up
+  // no more than it needs.
   if (ReadAhead& ahead = t_ahead;
       ahead.handle == cursor && cursor != OA_NULL_HANDLE && record && ahead.next < ahead.run.count) {
-    ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
+    ReentrantLock& lock = *ahead.lock;
     std::lock_guard guard(lock);
     if (lock.Takes() == ahead.takes + 1 && ahead.wide == LibraryUsesWideStrings()) {
       ahead.takes = lock.Takes();
@@ -712,18 +732,7 @@ int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
       return OA_OK;
     }
   }
-  // A cursor of the embedded server is read under one take of the lock; a
-  // server process's cursor is found after it.
-  bool local = false;
-  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
-    auto* c = Find<CursorHandle>(cursor);
-    if (!c) return int32_t(OA_INVALID_HANDLE);
-    local = true;
-    return ReadNext(cursor, *c, record);
-  });
-  if (local) return status;
-  if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
-  return status;
+  return NextRecordFound(cursor, record);
 }
 
 int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {
