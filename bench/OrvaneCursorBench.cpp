@@ -284,8 +284,8 @@ const PlainLayout kOneTable{
 // As SqliteStorage lays out BOItem objects.
 const PlainLayout kServerLayout{
     "layout.db",
-    {"CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"$version\" INTEGER NOT NULL, \"cls\" INTEGER, "
-     "\"uniqueCode\" TEXT, \"code\" TEXT, \"description\" TEXT, \"onHandQty\" REAL)"},
+    {"CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"cls\" INTEGER, \"uniqueCode\" TEXT, \"code\" TEXT, "
+     "\"description\" TEXT, \"onHandQty\" REAL, \"$version\" INTEGER NOT NULL)"},
     {"INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
      "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
     "SELECT id, \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",

@@ -1,5 +1,7 @@
 // The library's calls on conditions, sort specifications and cursors.
 
+#include <atomic>
+
 #include "orvane/api/Library.h"
 #include "orvane/remote/Connection.h"
 #include "orvane/remote/Protocol.h"
@@ -206,8 +208,13 @@ int32_t MoveAndRead(CursorHandle& c, OARecordValues* record, int32_t (Cursor::*m
 // under the lock but without finding the cursor again: while no one else took
 // the lock since the call that found them (its takes are the last but one),
 // the cursor, its block and the thread's answer are as that call left them.
+// One for the library rather than one a thread (a thread's own variable costs
+// a call in a shared library): a call of any other thread takes the lock, and
+// so ends them anyway. Written under the lock; a next read looks at its
+// reader and handle before it takes the lock, and again after.
 struct ReadAhead {
-  OAHandle handle = OA_NULL_HANDLE;
+  std::atomic<void*> reader{nullptr};  // the thread's pointer
+  std::atomic<OAHandle> handle{OA_NULL_HANDLE};
   CursorHandle* cursor = nullptr;
   Answer* answer = nullptr;  // the thread's on the cursor
   uint64_t takes = 0;        // of the server's lock, by the call that last used the run
@@ -215,15 +222,16 @@ struct ReadAhead {
   Cursor::Ahead run;
   size_t next = 0;  // in run
 };
-thread_local ReadAhead t_ahead;
+ReadAhead g_ahead;
 
 // Under the lock, after a read of the current record into a.
 void FindReadAhead(OAHandle handle, CursorHandle& c, Answer& a) {
-  ReadAhead& ahead = t_ahead;
-  ahead.handle = OA_NULL_HANDLE;
+  ReadAhead& ahead = g_ahead;
+  ahead.handle.store(OA_NULL_HANDLE, std::memory_order_relaxed);
   ahead.run = c.cursor->RunAhead(a.read);
   if (!ahead.run.count) return;
-  ahead.handle = handle;
+  ahead.reader.store(__builtin_thread_pointer(), std::memory_order_relaxed);
+  ahead.handle.store(handle, std::memory_order_relaxed);
   ahead.cursor = &c;
   ahead.answer = &a;
   ahead.takes = EmbeddedServer::Instance().Mutex().Takes();
@@ -403,6 +411,22 @@ OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, i
       return 0;
     });
   return cursor;
+}
+
+// A next read other than from the records read ahead: a cursor of the
+// embedded server is read under one take of the lock; a server process's
+// cursor is found after it.
+[[gnu::noinline]] int32_t NextRecordFound(OAHandle cursor, OARecordValues* record) {
+  bool local = false;
+  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
+    auto* c = Find<CursorHandle>(cursor);
+    if (!c) return int32_t(OA_INVALID_HANDLE);
+    local = true;
+    return ReadNext(cursor, *c, record);
+  });
+  if (local) return status;
+  if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
+  return status;
 }
 
 }  // namespace
@@ -696,13 +720,18 @@ int32_t OAGotoPrevious(OAHandle cursor) {
 }
 
 int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
-  // The next of the records the thread's last read found ahead, while no one
-  // else took the lock since.
-  if (ReadAhead& ahead = t_ahead;
-      ahead.handle == cursor && cursor != OA_NULL_HANDLE && record && ahead.next < ahead.run.count) {
-    ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
+  // The next of the records this thread's last read found ahead, while no
+  // one else took the lock since. The rest lies apart, so that this path sets
+  // up no more than it needs.
+  ReadAhead& ahead = g_ahead;
+  void* const me = __builtin_thread_pointer();
+  if (cursor != OA_NULL_HANDLE && record && ahead.reader.load(std::memory_order_relaxed) == me &&
+      ahead.handle.load(std::memory_order_relaxed) == cursor) {
+    static ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
     std::lock_guard guard(lock);
-    if (lock.Takes() == ahead.takes + 1 && ahead.wide == LibraryUsesWideStrings()) {
+    if (lock.Takes() == ahead.takes + 1 && ahead.reader.load(std::memory_order_relaxed) == me &&
+        ahead.handle.load(std::memory_order_relaxed) == cursor && ahead.next < ahead.run.count &&
+        ahead.wide == LibraryUsesWideStrings()) {
       ahead.takes = lock.Takes();
       const size_t next = ahead.next++;
       ahead.cursor->cursor->Skip(1, ahead.answer->read);
@@ -712,18 +741,7 @@ int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
       return OA_OK;
     }
   }
-  // A cursor of the embedded server is read under one take of the lock; a
-  // server process's cursor is found after it.
-  bool local = false;
-  const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
-    auto* c = Find<CursorHandle>(cursor);
-    if (!c) return int32_t(OA_INVALID_HANDLE);
-    local = true;
-    return ReadNext(cursor, *c, record);
-  });
-  if (local) return status;
-  if (auto r = Remote(cursor, Handled::CursorKind)) return RemoteNext(*r, record);
-  return status;
+  return NextRecordFound(cursor, record);
 }
 
 int32_t OAGetPreviousRecord(OAHandle cursor, OARecordValues* record) {

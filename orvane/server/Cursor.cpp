@@ -370,9 +370,7 @@ int32_t Cursor::CurrentValues(Read& read) {
   }
   ValuesAt(m_pos, read);
   if (!read.run) return OA_RECORD_NOT_FOUND;
-  m_readId = CurrentId();
-  m_readVersion = read.Version();
-  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(m_readId, m_readVersion);
+  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(CurrentId(), read.Version());
   return OA_OK;
 }
 
@@ -388,9 +386,7 @@ bool Cursor::NextInRun(Read& read) {
   m_pos = next;
   read.first = place * m_fields.size();
   read.record = place;
-  m_readId = m_found[next].id;
-  m_readVersion = read.Version();
-  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(m_readId, m_readVersion);
+  if (ReadWriteTransaction* writable = m_transaction->Writable()) writable->NoteRead(m_found[next].id, read.Version());
   return true;
 }
 
@@ -446,16 +442,6 @@ Cursor::Ahead Cursor::RunAhead(const Read& read) const {
   ahead.fields = fields;
   ahead.count = end - first;
   return ahead;
-}
-
-void Cursor::Skip(size_t count, Read& read) {
-  if (!count) return;
-  m_pos += count;
-  const size_t place = m_pos - m_blockStart;
-  read.first = place * m_fields.size();
-  read.record = place;
-  m_readId = m_found[m_pos].id;
-  m_readVersion = read.Version();
 }
 
 void Cursor::ValuesAt(size_t index, Read& read) {

@@ -129,7 +129,12 @@ class Cursor {
   };
   Ahead RunAhead(const Read& read) const;
   // Moves on by count records of the last RunAhead, read pointing at the last one.
-  void Skip(size_t count, Read& read);
+  void Skip(size_t count, Read& read) {
+    m_pos += count;
+    const size_t place = m_pos - m_blockStart;
+    read.first = place * m_fields.size();
+    read.record = place;
+  }
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was. A write of
   // the current record is checked at the commit against the version it was
@@ -184,9 +189,6 @@ class Cursor {
   };
   const Layout& LayoutOf(const ClassDef& cls);
   Layout m_layout;
-  // What the cursor handed out last: the record and the version of its values.
-  int32_t m_readId = -1;
-  qint64 m_readVersion = 0;
 };
 
 }  // namespace orvane

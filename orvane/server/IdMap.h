@@ -23,12 +23,12 @@ class IdMap {
   using Ordered = std::vector<std::pair<int32_t, const T*>>;
 
   T* Find(int32_t id) { return const_cast<T*>(std::as_const(*this).Find(id)); }
-  const T* Find(int32_t id) const {
+  [[gnu::always_inline]] const T* Find(int32_t id) const {
     const qint64 offset = qint64(id) - m_first;
     if (m_runHeld && offset >= 0 && offset < qint64(m_runSpan))
-      if (const T& slot = Slot(size_t(offset)); slot.cls) return &slot;
-    const auto it = m_others.constFind(id);
-    return it == m_others.cend() ? nullptr : &it.value();
+      if (const T& slot = Slot(size_t(offset)); slot.cls) [[likely]]
+        return &slot;
+    return FindOther(id);
   }
   bool Contains(int32_t id) const { return Find(id) != nullptr; }
   // The value held for id, or a free one.
@@ -100,6 +100,11 @@ class IdMap {
   static constexpr size_t kFirst = 1024;
   static constexpr size_t kLater = kLargeBlock / sizeof(T);
   size_t Capacity() const { return m_blocks.empty() ? 0 : kFirst + (m_blocks.size() - 1) * kLater; }
+  // Kept out of line so that Find's run of slots inlines.
+  [[gnu::noinline]] const T* FindOther(int32_t id) const {
+    const auto it = m_others.constFind(id);
+    return it == m_others.cend() ? nullptr : &it.value();
+  }
   T& Slot(size_t offset) const {
     if (offset < kFirst) return m_blocks[0][offset];
     offset -= kFirst;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QtCore/QVarLengthArray>
+#include <cstring>
 #include <map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -174,26 +175,30 @@ class Statement {
     }
     return v;
   }
-  // The column as the library hands out a field of that type: a real as a
-  // double and a text in UTF-8 straight from the column, others as Stored.
+  // A REAL column (that of a double or currency field), which holds a real
+  // (or an integer of the same value) or null: null reads as 0, the type's
+  // missing value, without asking for the value's type.
+  double Real(int index) const { return sqlite3_column_double(m_stmt, index); }
+  // A TEXT column (that of a text field) as the library hands it out in
+  // UTF-8: null, or a copy in texts up to its first zero byte. One call, as
+  // asking for the type and the length would be two more.
+  const char* Utf8(int index, TextArena& texts) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return text ? texts.Put(QByteArrayView(text, qsizetype(std::strlen(text)))) : nullptr;
+  }
+  // The column as the library hands out a field of that type: reals and
+  // texts in UTF-8 as above, others as Stored.
   OAField Out(int index, int32_t type, TextArena& texts, bool wide) const {
     OAField f{};
     f.type = type;
-    // A field of these types has a REAL column, which holds a real (or an
-    // integer of the same value) or null: null reads as 0, the type's
-    // missing value, without asking for the value's type.
     if (type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY) {
-      f.value.asDouble = sqlite3_column_double(m_stmt, index);
+      f.value.asDouble = Real(index);
       return f;
     }
-    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
-    const int kind = sqlite3_value_type(column);
-    if (kind == SQLITE_TEXT && type == OA_TYPE_STRING && !wide) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
-      f.value.asString = texts.Put(QByteArrayView(text, sqlite3_value_bytes(column)));
+    if (type == OA_TYPE_STRING && !wide) {
+      f.value.asString = Utf8(index, texts);
       return f;
     }
-    if (kind == SQLITE_NULL && type == OA_TYPE_STRING) return f;
     return OutField(type, Stored(index), texts, wide);
   }
   // The column as VisibleValue gives it for a value of that type.

@@ -5,13 +5,13 @@
 //   and `ROLLBACK`; other statements are kept by text. A class finds its fields by name in a hash of their exact
 //   names (`ClassDef::fieldsByName`), other spellings by a case-insensitive pass. Values are bound in place. Reads
 //   outside a write share one SQLite read transaction for up to 50 ms. An object lives in its class table only (id,
-//   version, fields); the class of each id is an index in memory, read again after another writer's commit (`PRAGMA
+//   fields, version); the class of each id is an index in memory, read again after another writer's commit (`PRAGMA
 //   data_version`), so a create is one insert, and a cursor block (one statement of the cursor's fields per class)
 //   and a change need no join. Plain-text patterns search through `ov_plain` (a byte compare). Record ids come from
 //   memory (`Database::NewId`), read once, checked at each commit.
 //
 // SQLite backend of the storage interface. Tables: "c_<Class>" per class with
-// the object's id, version and stored fields (inherited ones included) as
+// the object's id, stored fields (inherited ones included) and version as
 // columns named after the fields,
 // "l_<Class>_<index>" per N-N index, "_database" with the creation properties,
 // "_credentials" with the password hashes, and "_scenarios" with the changes
@@ -776,10 +776,13 @@ class SqliteStorage final : public Storage {
   }
 
   void CreateClassTables(const ClassDef& cls) {
-    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY, " +
-                     kVersion + " INTEGER NOT NULL";
+    // The version comes last: a read of some fields, which takes the version
+    // from the class index, then finds them nearer the row's start. Every
+    // statement names its columns, so files made with the version second
+    // read and write the same.
+    QByteArray sql = "CREATE TABLE " + TableOf(cls) + "(id INTEGER PRIMARY KEY";
     for (const FieldDef* f : StoredFields(cls)) sql += ", " + Quote(f->name) + ' ' + ColumnType(f->type);
-    Exec(sql + ")");
+    Exec(sql + ", " + kVersion + " INTEGER NOT NULL)");
     // Reference columns are searched by index membership; indexed for that.
     for (const FieldDef* f : StoredFields(cls))
       if (f->type == OA_TYPE_REFERENCE)

@@ -245,6 +245,83 @@ TEST_F(TransactionTest, NoNewIdOnceTheHighestIdIsTaken) {
   EXPECT_EQ(Get(trn, 1, "name"), "admin");
 }
 
+TEST_F(TransactionTest, AFileWhoseTablesHoldTheVersionSecondReadsAndWritesAsANewOne) {
+  QString error;
+  ASSERT_EQ(orvane::EmbeddedServer::Instance().CreateDatabaseFromText(
+                QStringLiteral("Orvane"), QStringLiteral("2_008"), QStringLiteral("older"),
+                WriteFile(QStringLiteral("older.txt"), "SYSUser id=1 name=\"admin\" isAdmin=true\n"
+                                                       "BOItem id=2 code=\"Bolt\" onHandQty=5\n"
+                                                       "BOItem id=3 code=\"Nut\" description=\"small\" onHandQty=8"),
+                {{QStringLiteral("admin"), QStringLiteral("pw")}}, &error),
+            0)
+      << error.toStdString();
+  // The items' table laid out as files were made before: id, the version, then the fields; one object at
+  // version 7, so that a version read from a field's place shows.
+  {
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(DataDir() + QStringLiteral("/older.odb")).constData(), &file), SQLITE_OK);
+    sqlite3_busy_timeout(file, 5000);
+    QByteArray columns, names;
+    sqlite3_stmt* info = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file,
+                                 "SELECT name, type FROM pragma_table_info('c_BOItem') "
+                                 "WHERE name NOT IN ('id', '$version') ORDER BY cid",
+                                 -1, &info, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(info) == SQLITE_ROW) {
+      const QByteArray name = '"' + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))) + '"';
+      columns += ", " + name + ' ' + reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+      names += ", " + name;
+    }
+    sqlite3_finalize(info);
+    ASSERT_TRUE(names.contains("\"onHandQty\""));
+    const QByteArray rebuild = "BEGIN; CREATE TABLE old(id INTEGER PRIMARY KEY, \"$version\" INTEGER NOT NULL" + columns +
+                               "); INSERT INTO old(id, \"$version\"" + names + ") SELECT id, \"$version\"" + names +
+                               " FROM \"c_BOItem\"; DROP TABLE \"c_BOItem\"; ALTER TABLE old RENAME TO \"c_BOItem\"; "
+                               "UPDATE \"c_BOItem\" SET \"$version\" = 7 WHERE id = 3; COMMIT;";
+    EXPECT_EQ(sqlite3_exec(file, rebuild.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+    sqlite3_stmt* second = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file, "SELECT name FROM pragma_table_info('c_BOItem') WHERE cid = 1", -1, &second,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(second), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(second, 0)), "$version");
+    sqlite3_finalize(second);
+    sqlite3_close(file);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the store's shared read
+
+  const OAHandle session = LogOn("admin", "pw", "older");
+  ASSERT_NE(session, OA_NULL_HANDLE) << OAGetLastSessionError();
+  const OAHandle older = OAGetRootTrn(session);
+  // Each item through a cursor of some fields (the version from the class index) as "id code quantity version".
+  auto items = [&] {
+    const OAString fields[] = {"code", "onHandQty"};
+    const OAHandle cursor = OACreateCursor(older, "BOItem", fields, 2, "", OA_NULL_HANDLE);
+    EXPECT_NE(cursor, OA_NULL_HANDLE);
+    QStringList out;
+    OARecordValues record{};
+    while (OAGetNextRecord(cursor, &record) == 0)
+      out << QStringLiteral("%1 %2 %3 %4")
+                 .arg(record.recordId)
+                 .arg(Text(record.values[0].value.asString))
+                 .arg(record.values[1].value.asDouble)
+                 .arg(record.version);
+    OAReleaseCursor(cursor);
+    return out;
+  };
+  EXPECT_EQ(items(), QStringList({"2 Bolt 5 1", "3 Nut 8 7"}));
+  EXPECT_EQ(Get(older, 3, "description"), "small");  // the whole row, its version read from the file
+
+  const OAHandle trn = Start(older);
+  int32_t washer = -1;
+  ASSERT_EQ(Set(trn, 3, {Real("onHandQty", 9)}), 0);
+  ASSERT_EQ(Create(trn, "BOItem", {Str("code", "Washer"), Real("onHandQty", 2)}, &washer), 0);
+  ASSERT_EQ(Commit(trn), 0) << Errors(trn).join(' ').toStdString();
+  EXPECT_EQ(items(), QStringList({"2 Bolt 5 1", "3 Nut 9 8", QStringLiteral("%1 Washer 2 1").arg(washer)}));
+  EXPECT_EQ(Get(older, 3, "description"), "small");
+}
+
 TEST_F(TransactionTest, CommitProgressReachesTheCallbackOnTheLibraryThreadBeforeTheCallReturns) {
   struct Progress {
     std::vector<std::pair<int, bool>> steps;
