@@ -1,5 +1,7 @@
 #include "orvane/remote/Tls.h"
 
+#include "orvane/remote/TlsLibrary.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSysInfo>
@@ -139,6 +141,7 @@ void Tunnel::Join() {
 
 std::unique_ptr<Tunnel> Tunnel::Connect(const QString& host, quint16 port, int& plain, QString& error) {
   plain = -1;
+  if (!LoadTlsLibrary(error)) return nullptr;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -233,6 +236,7 @@ bool TlsListener::Listen(const QString& address, const QString& certificateFile,
     error = QStringLiteral("--listen needs --certificate and --key");
     return false;
   }
+  if (!LoadTlsLibrary(error)) return false;
   SSL_CTX* context = SSL_CTX_new(TLS_server_method());
   m_context = context;
   SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
@@ -305,13 +309,25 @@ void TlsListener::Stop() {
 
 // Certificates --------------------------------------------------------------------------
 
+// A new P-256 key; null when none can be made.
+EVP_PKEY* NewEcKey() {
+  EVP_PKEY* key = nullptr;
+  EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "EC", nullptr);
+  if (context && (EVP_PKEY_keygen_init(context) <= 0 || EVP_PKEY_CTX_set_group_name(context, "P-256") <= 0 ||
+                  EVP_PKEY_generate(context, &key) <= 0))
+    key = nullptr;
+  EVP_PKEY_CTX_free(context);
+  return key;
+}
+
 bool MakeCertificate(const QString& folder, QString& error) {
+  if (!LoadTlsLibrary(error)) return false;
   if (!QDir().mkpath(folder)) {
     error = QStringLiteral("cannot make the folder %1").arg(folder);
     return false;
   }
   const QByteArray host = QSysInfo::machineHostName().toUtf8();
-  EVP_PKEY* key = EVP_EC_gen("P-256");
+  EVP_PKEY* key = NewEcKey();
   X509* certificate = X509_new();
   bool ok = key && certificate;
   if (ok) {
