@@ -916,6 +916,7 @@ class SqliteStorage final : public Storage {
       sqlite3_stmt* range = nullptr;  // ids from ?1 on, in order
     };
     std::vector<int> columns;  // field index of each stored field
+    std::vector<std::pair<int, int>> byField;  // each stored field's index and place in columns, by field index
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* insertRun = nullptr;  // of kInsertRun rows (InsertMany)
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
@@ -940,6 +941,8 @@ class SqliteStorage final : public Storage {
       columns += ", " + Quote(f->name);
       params += ", " + param;
     }
+    for (size_t i = 0; i < k->columns.size(); ++i) k->byField.emplace_back(k->columns[i], int(i));
+    std::sort(k->byField.begin(), k->byField.end());
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->all = PrepareReads(cls, k->columns);
@@ -997,7 +1000,9 @@ class SqliteStorage final : public Storage {
     std::vector<int32_t>& ownIds = own.Writable();
     const size_t columns = k.columns.size() + 2;
     Statement s(m_db, k.insertRun, Statement::AllBound);
+    // Each row's values as it holds them, bound straight to their columns; null where none is held.
     QVarLengthArray<StoredValue, 64> values(qsizetype(cls.fields.size()));
+    QVarLengthArray<int, 64> fields(qsizetype(cls.fields.size()));
     size_t added = 0;
     int32_t highest = m_highestId;
     try {
@@ -1015,8 +1020,13 @@ class SqliteStorage final : public Storage {
         // The texts and bytes bound stay in the rows' own memory until the statement runs.
         const int first = int(r * columns);
         s.Bind(first + 1, qint64(id)).Bind(first + 2, version);
-        rows[r].row->Values(values.data(), size_t(values.size()));
-        for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(first + int(i + 3), values[k.columns[i]]);
+        const size_t held = rows[r].row->Held(fields.data(), values.data(), size_t(values.size()));
+        size_t h = 0;
+        for (const auto& [field, place] : k.byField) {
+          while (h < held && fields[qsizetype(h)] < field) ++h;
+          const bool given = h < held && fields[qsizetype(h)] == field;
+          s.Bind(first + place + 3, given ? values[qsizetype(h)] : StoredValue{});
+        }
       }
       s.Run();
     } catch (...) {
