@@ -261,6 +261,40 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   *this = PackedValues(store, std::span<const Entry>(entries.data(), size_t(entries.size())));
 }
 
+PackedValues::PackedValues(PackedStore& store, const StoredValue* const* values, size_t count, const Entry* fallback) {
+  // The value held of each field: the one given, else its fallback; none when null.
+  const auto held = [&](size_t i) -> const StoredValue* {
+    const StoredValue* v = values[i] ? values[i] : fallback[i].field >= 0 ? &fallback[i].value : nullptr;
+    return v && v->kind != StoredValue::Null ? v : nullptr;
+  };
+  size_t size = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (const StoredValue* v = held(i))
+      size += kEntryHead + (v->kind == StoredValue::Text || v->kind == StoredValue::Bytes ? 4 + size_t(v->bytes.size()) : 8);
+  if (size > std::numeric_limits<uint32_t>::max()) throw StorageError("the values of an object are too large");
+  m_size = uint32_t(size);
+  if (!size) return;
+  char* at = store.Allocate(size);
+  m_data = at;
+  for (size_t i = 0; i < count; ++i) {
+    const StoredValue* v = held(i);
+    if (!v) continue;
+    at = Put(at, uint16_t(i));
+    *at++ = char(v->kind);
+    switch (v->kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer: at = Put(at, v->integer); break;
+      case StoredValue::Real: at = Put(at, v->real); break;
+      case StoredValue::Text:
+      case StoredValue::Bytes:
+        at = Put(at, uint32_t(v->bytes.size()));
+        if (!v->bytes.isEmpty()) std::memcpy(at, v->bytes.data(), size_t(v->bytes.size()));
+        at += v->bytes.size();
+        break;
+    }
+  }
+}
+
 PackedValues::PackedValues(PackedStore& store, const std::vector<QVariant>& values) {
   QVarLengthArray<const QVariant*, 32> pointers(qsizetype(values.size()));
   for (size_t i = 0; i < values.size(); ++i) pointers[qsizetype(i)] = &values[i];
@@ -872,20 +906,10 @@ std::optional<int32_t> ReadWriteTransaction::CreateStored(const ClassDef& cls, s
     if (copied) given[qsizetype(index)] = copied;
   }
   // The values given; where none is, the defaults and the class id as packed once for the class.
-  QVarLengthArray<PackedValues::Entry, 32> entries;
-  for (size_t i = 0; i < fieldCount; ++i) {
-    if (const StoredValue* v = given[qsizetype(i)]) {
-      if (v->kind != StoredValue::Null) entries.push_back({int(i), *v});
-    } else if (facts.fallback[i].field >= 0) {
-      entries.push_back(facts.fallback[i]);
-    }
-  }
   id = Data().NewId();
-  m_changes.objects.Add(id, ChangeSet::Object{&cls,
-                                              PackedValues(m_changes.store,
-                                                           std::span<const PackedValues::Entry>(
-                                                               entries.data(), size_t(entries.size()))),
-                                              1, 0, 0, false, true});
+  m_changes.objects.Add(
+      id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), fieldCount, facts.fallback.data()), 1,
+                            0, 0, false, true});
   Touch(id);
   if (facts.mayOwnJob) NoteJobOwner(*this, *m_session, cls, id);
   return OA_OK;

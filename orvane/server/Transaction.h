@@ -72,6 +72,8 @@ class PackedValues {
   // value is none, its entry when its field is not negative.
   PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false,
                const Entry* fallback = nullptr);
+  // As the one above, of values as the store keeps them; a null one is not held.
+  PackedValues(PackedStore& store, const StoredValue* const* values, size_t count, const Entry* fallback);
   // A whole row's values by field index.
   PackedValues(PackedStore& store, const std::vector<QVariant>& values);
   // These values with those of changes put over them, packed into store.
