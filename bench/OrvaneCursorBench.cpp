@@ -130,10 +130,15 @@ constexpr int kProfileReads = 20;
 // the timing: the changes then start on a log of the same state everywhere,
 // and none of them pays an automatic checkpoint that another escapes by a few
 // pages (SQLite checkpoints a log of 1000 pages at a commit).
+// The server's own copy may be under way: then this one waits for it.
 void Checkpoint(sqlite3* db) {
   int log = 0, copied = 0;
-  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK)
-    Fail(sqlite3_errmsg(db), 0);
+  int status = SQLITE_BUSY;
+  for (int tries = 0; status == SQLITE_BUSY && tries < 10000; ++tries) {
+    if (tries) usleep(1000);
+    status = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+  }
+  if (status != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
   if (log < 0 || copied != log) Fail("a checkpoint (pages left in the log)", long(log) - copied);
 }
 

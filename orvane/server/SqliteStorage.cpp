@@ -30,8 +30,11 @@
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -78,9 +81,80 @@ sqlite3* OpenFile(const QString& path, int flags) {
   return db;
 }
 
+// Copies the write-ahead log of a file into the file on a thread and a
+// connection of its own, when asked, so that a commit does not wait for it.
+// A commit is durable without it (SQLite syncs the log at every commit); the
+// copy keeps the log short. Its connection closes before the store's, so that
+// closing the store's still checkpoints and removes the log.
+class Checkpointer {
+ public:
+  explicit Checkpointer(QString path) : m_path(std::move(path)) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void Ask() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_asked = true;
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    }
+    m_wake.notify_one();
+  }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_asked || m_stop; });
+      if (m_stop) break;
+      m_asked = false;
+      lock.unlock();
+      if (!db) {
+        try {
+          db = OpenFile(m_path, SQLITE_OPEN_READWRITE);
+          // A read opens the log, which the checkpoint needs.
+          if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+          }
+        } catch (const StorageError&) {
+          db = nullptr;  // asked again at a later commit
+        }
+      }
+      // Passive: it copies what no reader still needs and waits for no one.
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+  }
+
+  const QString m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_asked = false;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
+    // The log is copied into the file after the commits that leave it at SQLite's automatic checkpoint's size
+    // or more, on the checkpointer's thread (this hook takes the place of the automatic checkpoint).
+    if (const char* file = sqlite3_db_filename(db, "main"); file && *file) {
+      m_checkpointer = std::make_unique<Checkpointer>(QFile::decodeName(file));
+      sqlite3_wal_hook(db, LogWritten, this);
+    }
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ov_plain", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, PlainFunction,
@@ -90,6 +164,7 @@ class SqliteStorage final : public Storage {
     Exec("PRAGMA cache_size=-65536");
   }
   ~SqliteStorage() override {
+    m_checkpointer.reset();
     EndReading();
     m_cache.Clear();
     for (sqlite3_stmt* stmt : m_prepared) sqlite3_finalize(stmt);
@@ -1041,9 +1116,17 @@ class SqliteStorage final : public Storage {
 
   static inline const QByteArray kVersion = "\"$version\"";
 
+  // The pages of the log at which a commit asks for the copy: as SQLite's automatic checkpoint.
+  static constexpr int kCheckpointPages = 1000;
+  static int LogWritten(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kCheckpointPages) static_cast<SqliteStorage*>(self)->m_checkpointer->Ask();
+    return SQLITE_OK;
+  }
+
   static constexpr std::chrono::milliseconds kReadHold{50};
 
   sqlite3* m_db;
+  std::unique_ptr<Checkpointer> m_checkpointer;
   StatementCache m_cache;
   bool m_writing = false;
   bool m_reading = false;

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
@@ -1013,6 +1014,46 @@ TEST_F(TransactionTest, WritesCheckTheirValues) {
   EXPECT_EQ(OAGetValues(item, names, 1, &values), OA_RECORD_NOT_FOUND);
   EXPECT_EQ(OADestroyObject(item), OA_RECORD_NOT_FOUND);
   OAReleaseObject(item);
+}
+
+// The log of a commit too large for it is copied into the database file
+// after the commit without another call; a stop right after such a commit
+// leaves every row in the file and no log.
+TEST_F(TransactionTest, ALargeCommitsLogReachesTheFileAfterItAndGoesWhenTheServerStops) {
+  const QString file = DataDir() + QStringLiteral("/plan01.odb");
+  const QByteArray description(240, 'd');
+  // 20 000 rows of some 270 bytes: more than the log's 1 000 pages of 4 KiB.
+  const auto load = [&](const char* prefix) {
+    const OAHandle trn = Start(root);
+    for (int i = 0; i < 20000; ++i) {
+      const QByteArray code = prefix + QByteArray::number(i);
+      ASSERT_EQ(Create(trn, "BOItem", {Str("code", code.constData()), Str("description", description.constData())}), 0);
+    }
+    ASSERT_EQ(Commit(trn), 0);
+  };
+  const qint64 before = QFileInfo(file).size();
+  load("L");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (QFileInfo(file).size() < before + 4'000'000 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(QFileInfo(file).size(), before + 4'000'000) << "the rows reached the file";
+  EXPECT_EQ(Get(root, 21, "code"), "North") << "the store goes on meanwhile";
+
+  load("M");
+  orvane::EmbeddedServer::Instance().Stop();
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM \"c_BOItem\" WHERE description IS NOT NULL AND "
+                                   "(code LIKE 'L%' OR code LIKE 'M%')", -1, &count, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 40000);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  orvane::EmbeddedServer::Instance().Start();
 }
 
 // A create stores each value as a write of the same value would, whatever its
