@@ -924,24 +924,32 @@ class SqliteStorage final : public Storage {
   // read before each change, so a transaction reads it before its first one.
   void IndexChanging(int32_t id, const Indexed& before) {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
-    m_undo.push_back({id, before});
+    // Ids without an entry one after the other (a run's inserts) share one undo entry.
+    if (!before.cls && !m_undo.empty())
+      if (IndexUndo& last = m_undo.back(); !last.before.cls && qint64(last.id) + last.count == id) {
+        ++last.count;
+        return;
+      }
+    m_undo.push_back({id, before, 1});
   }
   void UndoIndexChanges() {
     if (m_undo.empty()) return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-      const Indexed now = m_classes.Value(it->id);
-      if (now.cls) m_classes.Erase(it->id);
-      if (it->before.cls) m_classes.Add(it->id, it->before);
-      if (now.cls && !it->before.cls) {
-        // An insert: its id was added last to its class's list.
-        ClassIds& own = m_ids[now.cls];
-        std::vector<int32_t>& ids = own.Writable();
-        if (!ids.empty() && ids.back() == it->id)
-          ids.pop_back();
-        else
-          own.current = false;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+      for (int32_t k = it->count; k-- > 0;) {
+        const int32_t id = it->id + k;
+        const Indexed now = m_classes.Value(id);
+        if (now.cls) m_classes.Erase(id);
+        if (it->before.cls) m_classes.Add(id, it->before);
+        if (now.cls && !it->before.cls) {
+          // An insert: its id was added last to its class's list.
+          ClassIds& own = m_ids[now.cls];
+          std::vector<int32_t>& ids = own.Writable();
+          if (!ids.empty() && ids.back() == id)
+            ids.pop_back();
+          else
+            own.current = false;
+        }
       }
-    }
     m_highestId = m_highestIdAtBegin;
     m_undo.clear();
   }
@@ -1155,6 +1163,7 @@ class SqliteStorage final : public Storage {
   struct IndexUndo {
     int32_t id;
     Indexed before;
+    int32_t count;  // of ids from id on, each with the same entry before (only for none)
   };
   std::vector<IndexUndo> m_undo;
   int32_t m_highestIdAtBegin = 0;

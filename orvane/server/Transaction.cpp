@@ -885,7 +885,7 @@ std::optional<int32_t> ReadWriteTransaction::CreateStored(const ClassDef& cls, s
   for (const auto& [field, value] : values) {
     const int index = cls.FieldIndex(field);
     if (!field->IsStored() || field->holdsClassId || index < 0) return OA_UNDEFINED;
-    if (!m_session->MayWrite(cls, field, add)) {
+    if (!m_session->MayWriteField(cls, *field, add)) {
       AddError(OA_ACCESS_DENIED, 1, -1, cls.id);
       return OA_ACCESS_DENIED;
     }
