@@ -14,10 +14,10 @@
 // The steps that only read run five times each; their median counts.
 // Then a filtered, sorted cursor over the orders of the large demo database
 // (the small one below 100 000 objects).
-// Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
+// Usage: bench_orvane_cursor [objects] [insert|read|change|plain-insert]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
 // prints its times; "read" reads the objects back through each cursor 20
-// times and keeps the best.
+// times and keeps the best. "plain-insert" runs plain SQLite's inserts alone.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -333,7 +333,9 @@ constexpr long kRowsAStatement = 64;
 // rowsAStatement 1: the insert writes one row a prepared statement, and every
 // step runs. More: the insert only, in runs of that many rows a statement (a
 // statement of one row for those left over), the texts bound in place.
-Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout, long rowsAStatement = 1) {
+// insertOnly: the insert alone, in either way.
+Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout, long rowsAStatement = 1,
+              bool insertOnly = false) {
   // Opened and cached as the server opens its files: no connection mutex, a page cache of 64 MiB.
   sqlite3* db = nullptr;
   const QString file = QString::fromLatin1(layout.name) + (rowsAStatement > 1 ? QStringLiteral("-runs") : QString());
@@ -403,6 +405,10 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout,
     sqlite3_finalize(insert);
     exec("COMMIT");
   });
+  if (insertOnly) {
+    sqlite3_close(db);
+    return result;
+  }
   auto readAll = [&](const char* sql) {
     sqlite3_stmt* select = prepare(sql);
     long n = 0;
@@ -525,12 +531,26 @@ void DemoOrders(const QTemporaryDir& dir, bool large) {
 int main(int argc, char** argv) {
   const long objects = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
   const QByteArray step = argc > 2 ? argv[2] : "";
+  if (step == "plain-insert" && objects >= 1 && objects <= 10000000) {
+    // Plain SQLite's inserts alone, one row and 64 rows a statement, on each table.
+    QTemporaryDir dir;
+    if (!dir.isValid()) Fail("making a temporary folder", 0);
+    const Time one = RunSqlite(dir, objects, kOneTable, 1, true).insert;
+    const Time layout = RunSqlite(dir, objects, kServerLayout, 1, true).insert;
+    const Time runs = RunSqlite(dir, objects, kOneTable, kRowsAStatement).insert;
+    const Time layoutRuns = RunSqlite(dir, objects, kServerLayout, kRowsAStatement).insert;
+    std::printf("plain SQLite alone, %ld objects: insert and commit %.3f s (processor %.3f s), on the layout %.3f s "
+                "(%.3f s); 64 rows a statement %.3f s (%.3f s), on the layout %.3f s (%.3f s)\n",
+                objects, one.wall, one.cpu, layout.wall, layout.cpu, runs.wall, runs.cpu, layoutRuns.wall,
+                layoutRuns.cpu);
+    return 0;
+  }
   const Until until = step == "insert" ? Until::Insert
                       : step == "read"   ? Until::Read
                       : step == "change" ? Until::Change
                                          : Until::All;
   if (objects < 1 || objects > 10000000 || argc > 3 || (argc > 2 && until == Until::All)) {
-    std::fprintf(stderr, "usage: %s [objects] [insert|read|change]   (1 .. 10000000 objects)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [objects] [insert|read|change|plain-insert]   (1 .. 10000000 objects)\n", argv[0]);
     return 2;
   }
   QTemporaryDir dir;
