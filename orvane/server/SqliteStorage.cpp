@@ -34,6 +34,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -100,13 +101,21 @@ class Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  void Ask() {
+  // False when the thread cannot be started.
+  bool Ask() {
     {
       std::lock_guard lock(m_mutex);
+      if (!m_thread.joinable()) {
+        try {
+          m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+          return false;
+        }
+      }
       m_asked = true;
-      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     }
     m_wake.notify_one();
+    return true;
   }
 
  private:
@@ -1126,8 +1135,10 @@ class SqliteStorage final : public Storage {
 
   // The pages of the log at which a commit asks for the copy: as SQLite's automatic checkpoint.
   static constexpr int kCheckpointPages = 1000;
-  static int LogWritten(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kCheckpointPages) static_cast<SqliteStorage*>(self)->m_checkpointer->Ask();
+  static int LogWritten(void* self, sqlite3* db, const char* name, int pages) {
+    // Without the thread, copied here, as SQLite's automatic checkpoint does.
+    if (pages >= kCheckpointPages && !static_cast<SqliteStorage*>(self)->m_checkpointer->Ask())
+      sqlite3_wal_checkpoint(db, name);
     return SQLITE_OK;
   }
 
