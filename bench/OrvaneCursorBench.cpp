@@ -5,17 +5,19 @@
 // with plain SQLite statements on one table of the same columns, and on the
 // server's own layout (its class table), so that the
 // cost of the layout and the cost of the library show apart; SQLite is
-// opened as the server opens it. Prints objects per second of each and the
+// opened as the server opens it. The plain insert writes one row a prepared
+// statement; a second plain insert, on each table, writes 64 rows a statement
+// as the server's store does. Prints objects per second of each and the
 // server's time over plain SQLite's (also its processor time over plain
 // SQLite's), and the memory a change set of the created objects takes per object
 // (what the process's resident memory grows by while they are created).
 // The steps that only read run five times each; their median counts.
 // Then a filtered, sorted cursor over the orders of the large demo database
 // (the small one below 100 000 objects).
-// Usage: bench_orvane_cursor [objects] [insert|read|change]   (default 100 000)
+// Usage: bench_orvane_cursor [objects] [insert|read|change|plain-insert]   (default 100 000)
 // A step named runs the server alone up to that step (for profiles) and
 // prints its times; "read" reads the objects back through each cursor 20
-// times and keeps the best.
+// times and keeps the best. "plain-insert" runs plain SQLite's inserts alone.
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -85,6 +87,7 @@ Time MedianTimed(const std::function<void()>& work) {
 
 struct Run {
   Time insert, read, filtered, change, byId;
+  Time creates;  // of the insert: the objects made, before the commit
   long found = 0;
   double changeSetBytes = 0;  // resident memory per created object before the commit
 };
@@ -127,10 +130,15 @@ constexpr int kProfileReads = 20;
 // the timing: the changes then start on a log of the same state everywhere,
 // and none of them pays an automatic checkpoint that another escapes by a few
 // pages (SQLite checkpoints a log of 1000 pages at a commit).
+// The server's own copy may be under way: then this one waits for it.
 void Checkpoint(sqlite3* db) {
   int log = 0, copied = 0;
-  if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied) != SQLITE_OK)
-    Fail(sqlite3_errmsg(db), 0);
+  int status = SQLITE_BUSY;
+  for (int tries = 0; status == SQLITE_BUSY && tries < 10000; ++tries) {
+    if (tries) usleep(1000);
+    status = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+  }
+  if (status != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
   if (log < 0 || copied != log) Fail("a checkpoint (pages left in the log)", long(log) - copied);
 }
 
@@ -159,17 +167,19 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
   run.insert = Timed([&] {
     const size_t resident = Resident();
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
-    for (long i = 0; i < objects; ++i) {
-      const QByteArray code = Code(i);
-      OAFieldEx values[2] = {};
-      values[0].name = "code";
-      values[0].field.type = OA_TYPE_STRING;
-      values[0].field.value.asString = code.constData();
-      values[1].name = "onHandQty";
-      values[1].field.type = OA_TYPE_DOUBLE;
-      values[1].field.value.asDouble = Quantity(i);
-      if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
-    }
+    run.creates = Timed([&] {
+      for (long i = 0; i < objects; ++i) {
+        const QByteArray code = Code(i);
+        OAFieldEx values[2] = {};
+        values[0].name = "code";
+        values[0].field.type = OA_TYPE_STRING;
+        values[0].field.value.asString = code.constData();
+        values[1].name = "onHandQty";
+        values[1].field.type = OA_TYPE_DOUBLE;
+        values[1].field.value.asDouble = Quantity(i);
+        if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
+      }
+    });
     run.changeSetBytes = double(Resident() - resident) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
@@ -265,7 +275,9 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
 struct PlainLayout {
   const char* name;
   std::vector<const char*> schema;
-  std::vector<const char*> inserts;  // bound: ?1 id, ?2 code, ?3 quantity
+  // An insert: the head, then one row's values per row, where {i} {c} {q} stand for the row's id, code and quantity.
+  const char* insert;
+  const char* insertRow;
   const char* read;
   const char* filtered;
   const char* change;  // ?1 id, ?2 quantity
@@ -275,29 +287,59 @@ struct PlainLayout {
 const PlainLayout kOneTable{
     "plain.db",
     {"CREATE TABLE item(id INTEGER PRIMARY KEY, code TEXT, qty REAL)"},
-    {"INSERT INTO item(id, code, qty) VALUES(?1, ?2, ?3)"},
+    "INSERT INTO item(id, code, qty) VALUES",
+    "({i}, {c}, {q})",
     "SELECT id, code, qty FROM item ORDER BY id",
     "SELECT id, code, qty FROM item WHERE qty >= 500 AND code LIKE '%5' ORDER BY qty DESC, id",
     "UPDATE item SET qty = ?2 WHERE id = ?1",
     "SELECT code, qty FROM item WHERE id = ?1"};
 
-// As SqliteStorage lays out BOItem objects.
+// As SqliteStorage lays out BOItem objects, and as it fills them (the unique code is the code).
 const PlainLayout kServerLayout{
     "layout.db",
     {"CREATE TABLE \"c_BOItem\"(id INTEGER PRIMARY KEY, \"cls\" INTEGER, \"uniqueCode\" TEXT, \"code\" TEXT, "
      "\"description\" TEXT, \"onHandQty\" REAL, \"$version\" INTEGER NOT NULL)"},
-    {"INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
-     "VALUES(?1, 1, 14, NULL, ?2, NULL, ?3)"},
+    "INSERT INTO \"c_BOItem\"(id, \"$version\", \"cls\", \"uniqueCode\", \"code\", \"description\", \"onHandQty\") "
+    "VALUES",
+    "({i}, 1, 14, {c}, {c}, NULL, {q})",
     "SELECT id, \"code\", \"onHandQty\" FROM \"c_BOItem\" ORDER BY id",
     "SELECT id, \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE \"onHandQty\" >= 500 AND \"code\" LIKE '%5' "
     "ORDER BY \"onHandQty\" DESC, id",
     "UPDATE \"c_BOItem\" SET \"onHandQty\" = ?2, \"$version\" = \"$version\" + 1 WHERE id = ?1",
     "SELECT \"code\", \"onHandQty\" FROM \"c_BOItem\" WHERE id = ?1"};
 
-Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout) {
+// The values of row r of an insert: its parameters from 3r + 1 on.
+QByteArray Row(const PlainLayout& layout, long r) {
+  QByteArray row = layout.insertRow;
+  row.replace("{i}", "?" + QByteArray::number(3 * r + 1));
+  row.replace("{c}", "?" + QByteArray::number(3 * r + 2));
+  row.replace("{q}", "?" + QByteArray::number(3 * r + 3));
+  return row;
+}
+
+// The rows that select answers.
+long Rows(sqlite3* db, const char* select) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, select, -1, &stmt, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(db), 0);
+  long n = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) ++n;
+  sqlite3_finalize(stmt);
+  return n;
+}
+
+// Rows a statement of the plain program's insert in runs (as the server's store writes them).
+constexpr long kRowsAStatement = 64;
+
+// rowsAStatement 1: the insert writes one row a prepared statement, and every
+// step runs. More: the insert only, in runs of that many rows a statement (a
+// statement of one row for those left over), the texts bound in place.
+// insertOnly: the insert alone, in either way.
+Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout, long rowsAStatement = 1,
+              bool insertOnly = false) {
   // Opened and cached as the server opens its files: no connection mutex, a page cache of 64 MiB.
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(dir.filePath(QString::fromLatin1(layout.name))).constData(), &db,
+  const QString file = QString::fromLatin1(layout.name) + (rowsAStatement > 1 ? QStringLiteral("-runs") : QString());
+  if (sqlite3_open_v2(QFile::encodeName(dir.filePath(file)).constData(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
     Fail("opening SQLite", 0);
   auto exec = [&](const char* sql) {
@@ -316,24 +358,57 @@ Run RunSqlite(const QTemporaryDir& dir, long objects, const PlainLayout& layout)
   exec("PRAGMA cache_size=-65536");
   for (const char* sql : layout.schema) exec(sql);
   Run result;
+  if (rowsAStatement > 1) {
+    result.insert = Timed([&] {
+      exec("BEGIN");
+      QByteArray many = layout.insert + Row(layout, 0);
+      for (long r = 1; r < rowsAStatement; ++r) many += ", " + Row(layout, r);
+      sqlite3_stmt* one = prepare((layout.insert + Row(layout, 0)).constData());
+      sqlite3_stmt* runs = prepare(many.constData());
+      std::vector<QByteArray> codes(static_cast<size_t>(rowsAStatement));  // bound in place until the statement runs
+      long i = 0;
+      for (; objects - i >= rowsAStatement; i += rowsAStatement) {
+        for (long r = 0; r < rowsAStatement; ++r) {
+          QByteArray& code = codes[size_t(r)];
+          code = Code(i + r);
+          sqlite3_bind_int64(runs, int(3 * r + 1), i + r + 2);
+          sqlite3_bind_text(runs, int(3 * r + 2), code.constData(), int(code.size()), SQLITE_STATIC);
+          sqlite3_bind_double(runs, int(3 * r + 3), Quantity(i + r));
+        }
+        run(runs);
+      }
+      for (; i < objects; ++i) {
+        const QByteArray code = Code(i);
+        sqlite3_bind_int64(one, 1, i + 2);
+        sqlite3_bind_text(one, 2, code.constData(), int(code.size()), SQLITE_STATIC);
+        sqlite3_bind_double(one, 3, Quantity(i));
+        run(one);
+      }
+      sqlite3_finalize(one);
+      sqlite3_finalize(runs);
+      exec("COMMIT");
+    });
+    if (Rows(db, layout.read) != objects) Fail("counting the rows inserted in runs", 0);
+    sqlite3_close(db);
+    return result;
+  }
   result.insert = Timed([&] {
     exec("BEGIN");
-    std::vector<sqlite3_stmt*> inserts;
-    for (const char* sql : layout.inserts) inserts.push_back(prepare(sql));
+    sqlite3_stmt* insert = prepare((layout.insert + Row(layout, 0)).constData());
     for (long i = 0; i < objects; ++i) {
       const QByteArray code = Code(i);
-      for (sqlite3_stmt* insert : inserts) {
-        sqlite3_bind_int64(insert, 1, i + 2);
-        if (sqlite3_bind_parameter_count(insert) > 1) {
-          sqlite3_bind_text(insert, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-          sqlite3_bind_double(insert, 3, Quantity(i));
-        }
-        run(insert);
-      }
+      sqlite3_bind_int64(insert, 1, i + 2);
+      sqlite3_bind_text(insert, 2, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(insert, 3, Quantity(i));
+      run(insert);
     }
-    for (sqlite3_stmt* insert : inserts) sqlite3_finalize(insert);
+    sqlite3_finalize(insert);
     exec("COMMIT");
   });
+  if (insertOnly) {
+    sqlite3_close(db);
+    return result;
+  }
   auto readAll = [&](const char* sql) {
     sqlite3_stmt* select = prepare(sql);
     long n = 0;
@@ -456,20 +531,36 @@ void DemoOrders(const QTemporaryDir& dir, bool large) {
 int main(int argc, char** argv) {
   const long objects = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 100000;
   const QByteArray step = argc > 2 ? argv[2] : "";
+  if (step == "plain-insert" && objects >= 1 && objects <= 10000000) {
+    // Plain SQLite's inserts alone, one row and 64 rows a statement, on each table.
+    QTemporaryDir dir;
+    if (!dir.isValid()) Fail("making a temporary folder", 0);
+    const Time one = RunSqlite(dir, objects, kOneTable, 1, true).insert;
+    const Time layout = RunSqlite(dir, objects, kServerLayout, 1, true).insert;
+    const Time runs = RunSqlite(dir, objects, kOneTable, kRowsAStatement).insert;
+    const Time layoutRuns = RunSqlite(dir, objects, kServerLayout, kRowsAStatement).insert;
+    std::printf("plain SQLite alone, %ld objects: insert and commit %.3f s (processor %.3f s), on the layout %.3f s "
+                "(%.3f s); 64 rows a statement %.3f s (%.3f s), on the layout %.3f s (%.3f s)\n",
+                objects, one.wall, one.cpu, layout.wall, layout.cpu, runs.wall, runs.cpu, layoutRuns.wall,
+                layoutRuns.cpu);
+    return 0;
+  }
   const Until until = step == "insert" ? Until::Insert
                       : step == "read"   ? Until::Read
                       : step == "change" ? Until::Change
                                          : Until::All;
   if (objects < 1 || objects > 10000000 || argc > 3 || (argc > 2 && until == Until::All)) {
-    std::fprintf(stderr, "usage: %s [objects] [insert|read|change]   (1 .. 10000000 objects)\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [objects] [insert|read|change|plain-insert]   (1 .. 10000000 objects)\n", argv[0]);
     return 2;
   }
   QTemporaryDir dir;
   if (!dir.isValid()) Fail("making a temporary folder", 0);
   const Run server = RunServer(dir, objects, until);
   if (until != Until::All) {
-    std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s)", objects, server.insert.wall,
-                server.insert.cpu);
+    std::printf("server alone, %ld objects: insert and commit %.3f s (processor %.3f s; the creates %.3f s, the commit "
+                "%.3f s)",
+                objects, server.insert.wall, server.insert.cpu, server.creates.cpu,
+                server.insert.cpu - server.creates.cpu);
     if (until == Until::Read)
       std::printf(", best cursor read %.4f s (processor %.4f s), best filtered read %.4f s (processor %.4f s)",
                   server.read.wall, server.read.cpu, server.filtered.wall, server.filtered.cpu);
@@ -480,6 +571,8 @@ int main(int argc, char** argv) {
   }
   const Run plain = RunSqlite(dir, objects, kOneTable);
   const Run layout = RunSqlite(dir, objects, kServerLayout);
+  const Run plainRuns = RunSqlite(dir, objects, kOneTable, kRowsAStatement);
+  const Run layoutRuns = RunSqlite(dir, objects, kServerLayout, kRowsAStatement);
   if (server.found != plain.found || layout.found != plain.found) {
     std::fprintf(stderr, "the filtered cursor found %ld objects, SQLite %ld and %ld\n", server.found, plain.found,
                  layout.found);
@@ -488,6 +581,7 @@ int main(int argc, char** argv) {
   std::printf("%ld objects, %ld of them filtered; a change set of them takes %.0f bytes an object\n", objects,
               server.found, server.changeSetBytes);
   Report("insert and commit", objects, &Run::insert, server, plain, layout);
+  Report("  SQLite 64 rows a stmt", objects, &Run::insert, server, plainRuns, layoutRuns);
   Report("read through a cursor", objects, &Run::read, server, plain, layout);
   Report("filtered, sorted cursor", objects, &Run::filtered, server, plain, layout);
   Report("10 000 changes", std::min(kChanges, objects), &Run::change, server, plain, layout);

@@ -601,6 +601,80 @@ inline int32_t ValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t c
   return OA_OK;
 }
 
+// A create's values as the store keeps them, kept on the stack.
+using StoredFieldList = QVarLengthArray<StoredFieldValue, 8>;
+
+// The value of a record for a field of that type as the store keeps it, as
+// ValueOf makes it: false when the record's type is another; ascii false
+// for a text that is not all ASCII (then not made: ValueOf's way is needed).
+inline bool StoredValueOf(const OAField& f, int32_t fieldType, StoredValue& value, bool& ascii) {
+  const auto integer = [&value](qint64 v) {
+    value.kind = StoredValue::Integer;
+    value.integer = v;
+  };
+  if (f.type == OA_TYPE_NULL) return true;
+  if (f.type != fieldType) return false;
+  switch (f.type) {
+    case OA_TYPE_RECORD_ID:
+    case OA_TYPE_REFERENCE:
+      if (f.value.asInt != OA_INVALID_RECORD_ID) integer(f.value.asInt);
+      return true;
+    case OA_TYPE_DURATION:
+      if (f.value.asInt != OA_INVALID_DURATION) integer(f.value.asInt);
+      return true;
+    case OA_TYPE_BOOLEAN: integer(f.value.asInt != 0 ? 1 : 0); return true;
+    case OA_TYPE_INTEGER:
+    case OA_TYPE_ENUMERATED: integer(f.value.asInt); return true;
+    case OA_TYPE_UNSIGNED:
+    case OA_TYPE_UNSIGNED_LONG: integer(qint64(f.value.asUnsigned)); return true;
+    case OA_TYPE_DOUBLE:
+    case OA_TYPE_CURRENCY:
+      value.kind = StoredValue::Real;
+      value.real = f.value.asDouble;
+      return true;
+    case OA_TYPE_DATE_TIME:
+      if (f.value.asInt64 != OA_INVALID_DATE_TIME) integer(f.value.asInt64);
+      return true;
+    case OA_TYPE_STRING: {
+      if (!f.value.asString) return true;
+      const auto* text = static_cast<const unsigned char*>(f.value.asString);
+      size_t n = 0;
+      for (; text[n]; ++n)
+        if (text[n] >= 0x80) {
+          ascii = false;
+          return true;
+        }
+      value.kind = StoredValue::Text;
+      value.bytes = QByteArrayView(reinterpret_cast<const char*>(text), qsizetype(n));
+      return true;
+    }
+    case OA_TYPE_BINARY:
+      if (f.length < 0 || (f.length > 0 && !f.value.asBytes)) return false;
+      if (f.length > 0) {
+        value.kind = StoredValue::Bytes;
+        value.bytes = QByteArrayView(static_cast<const char*>(f.value.asBytes), f.length);
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// As ValuesOf, the values as the store keeps them: 0, -2 where ValuesOf
+// answers it, or 1 where a value needs ValuesOf's way (a text not all ASCII,
+// or the library's texts wide).
+inline int32_t StoredValuesOf(const ClassDef& cls, const OAFieldEx* records, int32_t count, StoredFieldList& values) {
+  if (count < 0 || (count > 0 && !records)) return OA_UNDEFINED;
+  if (LibraryUsesWideStrings()) return 1;
+  bool ascii = true;
+  for (int32_t i = 0; i < count; ++i) {
+    const FieldDef* field = records[i].name ? NamedFieldOf(cls, records[i].name, size_t(i)) : nullptr;
+    if (!field) return OA_UNDEFINED;
+    if (!StoredValueOf(records[i].field, field->type, values.emplace_back(field, StoredValue{}).second, ascii))
+      return OA_UNDEFINED;
+  }
+  return ascii ? OA_OK : 1;
+}
+
 // Runs body with the transaction's writable side: 2079 for the root.
 template <class F>
 int32_t Write(OAHandle transaction, F&& body) {

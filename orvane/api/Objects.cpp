@@ -149,6 +149,12 @@ int32_t OACreateObject(OAHandle transaction, OAString className, const OAFieldEx
     if (!w) return int32_t(OA_READ_ONLY_GRANTED);
     const ClassDef* cls = NamedClassOf(*t->session->database->Meta(), className);
     if (!cls || !recordId) return int32_t(OA_UNDEFINED);
+    // Packed as the store keeps the values where they allow it, else through QVariants.
+    StoredFieldList stored;
+    const int32_t direct = StoredValuesOf(*cls, values, count, stored);
+    if (direct == OA_UNDEFINED) return direct;
+    if (direct == OA_OK)
+      if (const std::optional<int32_t> created = w->CreateStored(*cls, stored, *recordId)) return *created;
     FieldValueList fields;
     const int32_t valid = ValuesOf(*cls, values, count, fields);
     return valid == OA_OK ? w->Create(*cls, fields, *recordId) : valid;

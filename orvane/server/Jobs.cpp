@@ -646,8 +646,11 @@ void JobRunner::SeeCommit(const ChangeSet& changes, const Session* writer) {
   if (!eventClass || !triggerClass) return;
   // Most commits touch no object of the job classes and no link: nothing to see.
   bool jobObjects = !changes.links.empty();
+  const ClassDef* seen = nullptr;  // objects mostly come in runs of one class
   changes.objects.ForEach([&](int32_t, const ChangeSet::Object& o) {
-    jobObjects = jobObjects || o.cls->IsA(eventClass) || o.cls->IsA(triggerClass) || (dayClass && o.cls->IsA(dayClass));
+    if (jobObjects || o.cls == seen) return;
+    seen = o.cls;
+    jobObjects = o.cls->IsA(eventClass) || o.cls->IsA(triggerClass) || (dayClass && o.cls->IsA(dayClass));
   });
   if (!jobObjects) return;
   const auto t = Writer();
@@ -799,9 +802,18 @@ void CheckJobChanges(ReadWriteTransaction& t, const Session& session, const Chan
   const ClassDef* linkClass = ClassNamed(t, "BOEventLink");
   const ClassDef* serviceClass = ClassNamed(t, "BOServiceEvent");
   std::set<int32_t> triggers, groups;
+  // Whether a class is one of these, found once per run of objects of one class.
+  const ClassDef* seen = nullptr;
+  bool jobClass = false;
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& o = *held;
     if (o.destroyed) continue;
+    if (o.cls != seen) {
+      seen = o.cls;
+      jobClass = o.cls->IsA(eventClass) || o.cls->IsA(triggerClass) || (dayClass && o.cls->IsA(dayClass)) ||
+                 (linkClass && o.cls->IsA(linkClass));
+    }
+    if (!jobClass) continue;
     const auto written = [&](const char* name) {
       const int at = o.cls->FieldIndex(o.cls->Field(QString::fromLatin1(name)));
       return at >= 0 && (o.Created() || o.whole || (o.written & (uint64_t(1) << std::min(at, 63))));

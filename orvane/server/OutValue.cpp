@@ -150,6 +150,16 @@ void StoredRow::Values(StoredValue* values, size_t count) const {
   for (size_t i = 0; i < count; ++i) values[i] = Value(int(i));
 }
 
+size_t StoredRow::Held(int* fieldIndexes, StoredValue* values, size_t count) const {
+  size_t held = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (StoredValue v = Value(int(i)); v.kind != StoredValue::Null) {
+      fieldIndexes[held] = int(i);
+      values[held++] = v;
+    }
+  return held;
+}
+
 void StoredRow::OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
                         bool wide) const {
   for (size_t i = 0; i < count; ++i)

@@ -509,6 +509,14 @@ bool Session::MayWrite(const ClassDef& cls, const FieldDef* field, int op) const
   return privileges->Allows(operation, cls, plan) && (!field || privileges->Allows(operation, cls, *field, plan));
 }
 
+bool Session::MayWriteField(const ClassDef& cls, const FieldDef& field, int op) const {
+  // MayWrite's answer where its class's part is known to allow the write.
+  const bool plan = InActualPlan();
+  if (!Writable(plan ? field.accessRoot : field.accessVersion)) return false;
+  if (!privileges || (cls.flags & OA_CLASS_TRANSIENT)) return true;
+  return privileges->Allows(Operation(op), cls, field, plan);
+}
+
 bool Session::MayRead(const ClassDef& cls) const {
   return !privileges || (cls.flags & OA_CLASS_TRANSIENT) || privileges->Allows(Operation::Get, cls, InActualPlan());
 }

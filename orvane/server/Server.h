@@ -186,6 +186,8 @@ struct ORVANEAPI_EXPORT Session {
   // ancestors or the field is read only (0) or denied (3) where the session
   // works, nor when the privileges deny the operation on the class or field.
   bool MayWrite(const ClassDef& cls, const FieldDef* field = nullptr, int op = 2) const;
+  // MayWrite(cls, &field, op) once MayWrite(cls, nullptr, op) is known to be true.
+  bool MayWriteField(const ClassDef& cls, const FieldDef& field, int op) const;
   // Whether objects of the class are found: not when the privileges deny Get on it.
   bool MayRead(const ClassDef& cls) const;
   // Whether the field of cls reads as null: a write-only field, or Get on it denied.

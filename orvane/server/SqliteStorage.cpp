@@ -30,8 +30,12 @@
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -78,9 +82,88 @@ sqlite3* OpenFile(const QString& path, int flags) {
   return db;
 }
 
+// Copies the write-ahead log of a file into the file on a thread and a
+// connection of its own, when asked, so that a commit does not wait for it.
+// A commit is durable without it (SQLite syncs the log at every commit); the
+// copy keeps the log short. Its connection closes before the store's, so that
+// closing the store's still checkpoints and removes the log.
+class Checkpointer {
+ public:
+  explicit Checkpointer(QString path) : m_path(std::move(path)) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // False when the thread cannot be started.
+  bool Ask() {
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_thread.joinable()) {
+        try {
+          m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+          return false;
+        }
+      }
+      m_asked = true;
+    }
+    m_wake.notify_one();
+    return true;
+  }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_asked || m_stop; });
+      if (m_stop) break;
+      m_asked = false;
+      lock.unlock();
+      if (!db) {
+        try {
+          db = OpenFile(m_path, SQLITE_OPEN_READWRITE);
+          // A read opens the log, which the checkpoint needs.
+          if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+          }
+        } catch (const StorageError&) {
+          db = nullptr;  // asked again at a later commit
+        }
+      }
+      // Passive: it copies what no reader still needs and waits for no one.
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+  }
+
+  const QString m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_asked = false;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
 class SqliteStorage final : public Storage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
+    // The log is copied into the file after the commits that leave it at SQLite's automatic checkpoint's size
+    // or more, on the checkpointer's thread (this hook takes the place of the automatic checkpoint).
+    if (const char* file = sqlite3_db_filename(db, "main"); file && *file) {
+      m_checkpointer = std::make_unique<Checkpointer>(QFile::decodeName(file));
+      sqlite3_wal_hook(db, LogWritten, this);
+    }
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ov_plain", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, PlainFunction,
@@ -90,6 +173,7 @@ class SqliteStorage final : public Storage {
     Exec("PRAGMA cache_size=-65536");
   }
   ~SqliteStorage() override {
+    m_checkpointer.reset();
     EndReading();
     m_cache.Clear();
     for (sqlite3_stmt* stmt : m_prepared) sqlite3_finalize(stmt);
@@ -862,24 +946,32 @@ class SqliteStorage final : public Storage {
   // read before each change, so a transaction reads it before its first one.
   void IndexChanging(int32_t id, const Indexed& before) {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
-    m_undo.push_back({id, before});
+    // Ids without an entry one after the other (a run's inserts) share one undo entry.
+    if (!before.cls && !m_undo.empty())
+      if (IndexUndo& last = m_undo.back(); !last.before.cls && qint64(last.id) + last.count == id) {
+        ++last.count;
+        return;
+      }
+    m_undo.push_back({id, before, 1});
   }
   void UndoIndexChanges() {
     if (m_undo.empty()) return;
-    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it) {
-      const Indexed now = m_classes.Value(it->id);
-      if (now.cls) m_classes.Erase(it->id);
-      if (it->before.cls) m_classes.Add(it->id, it->before);
-      if (now.cls && !it->before.cls) {
-        // An insert: its id was added last to its class's list.
-        ClassIds& own = m_ids[now.cls];
-        std::vector<int32_t>& ids = own.Writable();
-        if (!ids.empty() && ids.back() == it->id)
-          ids.pop_back();
-        else
-          own.current = false;
+    for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
+      for (int32_t k = it->count; k-- > 0;) {
+        const int32_t id = it->id + k;
+        const Indexed now = m_classes.Value(id);
+        if (now.cls) m_classes.Erase(id);
+        if (it->before.cls) m_classes.Add(id, it->before);
+        if (now.cls && !it->before.cls) {
+          // An insert: its id was added last to its class's list.
+          ClassIds& own = m_ids[now.cls];
+          std::vector<int32_t>& ids = own.Writable();
+          if (!ids.empty() && ids.back() == id)
+            ids.pop_back();
+          else
+            own.current = false;
+        }
       }
-    }
     m_highestId = m_highestIdAtBegin;
     m_undo.clear();
   }
@@ -929,6 +1021,7 @@ class SqliteStorage final : public Storage {
       sqlite3_stmt* range = nullptr;  // ids from ?1 on, in order
     };
     std::vector<int> columns;  // field index of each stored field
+    std::vector<std::pair<int, int>> byField;  // each stored field's index and place in columns, by field index
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* insertRun = nullptr;  // of kInsertRun rows (InsertMany)
     std::unordered_map<uint64_t, sqlite3_stmt*> updates;  // by the fields written (as in Update)
@@ -953,6 +1046,8 @@ class SqliteStorage final : public Storage {
       columns += ", " + Quote(f->name);
       params += ", " + param;
     }
+    for (size_t i = 0; i < k->columns.size(); ++i) k->byField.emplace_back(k->columns[i], int(i));
+    std::sort(k->byField.begin(), k->byField.end());
     const QByteArray table = TableOf(cls);
     k->insert = Prepare("INSERT INTO " + table + "(" + columns + ") VALUES(" + params + ")");
     k->all = PrepareReads(cls, k->columns);
@@ -1010,7 +1105,9 @@ class SqliteStorage final : public Storage {
     std::vector<int32_t>& ownIds = own.Writable();
     const size_t columns = k.columns.size() + 2;
     Statement s(m_db, k.insertRun, Statement::AllBound);
+    // Each row's values as it holds them, bound straight to their columns; null where none is held.
     QVarLengthArray<StoredValue, 64> values(qsizetype(cls.fields.size()));
+    QVarLengthArray<int, 64> fields(qsizetype(cls.fields.size()));
     size_t added = 0;
     int32_t highest = m_highestId;
     try {
@@ -1028,8 +1125,13 @@ class SqliteStorage final : public Storage {
         // The texts and bytes bound stay in the rows' own memory until the statement runs.
         const int first = int(r * columns);
         s.Bind(first + 1, qint64(id)).Bind(first + 2, version);
-        rows[r].row->Values(values.data(), size_t(values.size()));
-        for (size_t i = 0; i < k.columns.size(); ++i) s.Bind(first + int(i + 3), values[k.columns[i]]);
+        const size_t held = rows[r].row->Held(fields.data(), values.data(), size_t(values.size()));
+        size_t h = 0;
+        for (const auto& [field, place] : k.byField) {
+          while (h < held && fields[qsizetype(h)] < field) ++h;
+          const bool given = h < held && fields[qsizetype(h)] == field;
+          s.Bind(first + place + 3, given ? values[qsizetype(h)] : StoredValue{});
+        }
       }
       s.Run();
     } catch (...) {
@@ -1044,9 +1146,19 @@ class SqliteStorage final : public Storage {
 
   static inline const QByteArray kVersion = "\"$version\"";
 
+  // The pages of the log at which a commit asks for the copy: as SQLite's automatic checkpoint.
+  static constexpr int kCheckpointPages = 1000;
+  static int LogWritten(void* self, sqlite3* db, const char* name, int pages) {
+    // Without the thread, copied here, as SQLite's automatic checkpoint does.
+    if (pages >= kCheckpointPages && !static_cast<SqliteStorage*>(self)->m_checkpointer->Ask())
+      sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+  }
+
   static constexpr std::chrono::milliseconds kReadHold{50};
 
   sqlite3* m_db;
+  std::unique_ptr<Checkpointer> m_checkpointer;
   StatementCache m_cache;
   bool m_writing = false;
   bool m_reading = false;
@@ -1076,6 +1188,7 @@ class SqliteStorage final : public Storage {
   struct IndexUndo {
     int32_t id;
     Indexed before;
+    int32_t count;  // of ids from id on, each with the same entry before (only for none)
   };
   std::vector<IndexUndo> m_undo;
   int32_t m_highestIdAtBegin = 0;

@@ -68,6 +68,9 @@ class ORVANEAPI_EXPORT StoredRow {
   virtual OAField Out(int fieldIndex, int32_t type, TextArena& texts, bool wide) const;
   // Value of every field, by field index, into values (count of them).
   virtual void Values(StoredValue* values, size_t count) const;
+  // The values that are not null among the first count fields, in field
+  // order, each with its field index: how many (at most count).
+  virtual size_t Held(int* fieldIndexes, StoredValue* values, size_t count) const;
   // Out of count fields at once (field indexes; -1 reads as null) into out.
   virtual void OutMany(const int* fieldIndexes, const int32_t* types, size_t count, OAField* out, TextArena& texts,
                        bool wide) const;

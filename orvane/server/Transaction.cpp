@@ -262,6 +262,40 @@ PackedValues::PackedValues(PackedStore& store, const QVariant* const* values, si
   *this = PackedValues(store, std::span<const Entry>(entries.data(), size_t(entries.size())));
 }
 
+PackedValues::PackedValues(PackedStore& store, const StoredValue* const* values, size_t count, const Entry* fallback) {
+  // The value held of each field: the one given, else its fallback; none when null.
+  const auto held = [&](size_t i) -> const StoredValue* {
+    const StoredValue* v = values[i] ? values[i] : fallback[i].field >= 0 ? &fallback[i].value : nullptr;
+    return v && v->kind != StoredValue::Null ? v : nullptr;
+  };
+  size_t size = 0;
+  for (size_t i = 0; i < count; ++i)
+    if (const StoredValue* v = held(i))
+      size += kEntryHead + (v->kind == StoredValue::Text || v->kind == StoredValue::Bytes ? 4 + size_t(v->bytes.size()) : 8);
+  if (size > std::numeric_limits<uint32_t>::max()) throw StorageError("the values of an object are too large");
+  m_size = uint32_t(size);
+  if (!size) return;
+  char* at = store.Allocate(size);
+  m_data = at;
+  for (size_t i = 0; i < count; ++i) {
+    const StoredValue* v = held(i);
+    if (!v) continue;
+    at = Put(at, uint16_t(i));
+    *at++ = char(v->kind);
+    switch (v->kind) {
+      case StoredValue::Null: break;
+      case StoredValue::Integer: at = Put(at, v->integer); break;
+      case StoredValue::Real: at = Put(at, v->real); break;
+      case StoredValue::Text:
+      case StoredValue::Bytes:
+        at = Put(at, uint32_t(v->bytes.size()));
+        if (!v->bytes.isEmpty()) std::memcpy(at, v->bytes.data(), size_t(v->bytes.size()));
+        at += v->bytes.size();
+        break;
+    }
+  }
+}
+
 PackedValues::PackedValues(PackedStore& store, const std::vector<QVariant>& values) {
   QVarLengthArray<const QVariant*, 32> pointers(qsizetype(values.size()));
   for (size_t i = 0; i < values.size(); ++i) pointers[qsizetype(i)] = &values[i];
@@ -302,6 +336,19 @@ void PackedValues::Unpack(StoredValue* values, size_t count) const {
     values[field] = v;
     return true;
   });
+}
+
+size_t PackedValues::Held(int* fieldIndexes, StoredValue* values, size_t count) const {
+  size_t held = 0;
+  Walk(m_data, m_size, [&](int field, const StoredValue& v) {
+    if (size_t(field) >= count) return false;
+    if (v.kind != StoredValue::Null) {
+      fieldIndexes[held] = field;
+      values[held++] = v;
+    }
+    return true;
+  });
+  return held;
 }
 
 std::optional<StoredValue> PackedValues::Find(int fieldIndex) const {
@@ -774,6 +821,13 @@ const ReadWriteTransaction::CreateFacts& ReadWriteTransaction::CreateFactsOf(con
       }
     }
     facts.copies = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return !f->copiesField.isEmpty(); });
+    for (size_t i = 0; i < cls.fields.size(); ++i) {
+      if (cls.fields[i]->copiesField.isEmpty()) continue;
+      const auto source = std::find_if(cls.fields.begin(), cls.fields.end(),
+                                       [&](const FieldDef* f) { return f->name == cls.fields[i]->copiesField; });
+      facts.copied.emplace_back(i, source == cls.fields.end() ? nullptr : *source);
+    }
+    facts.writeOnly = std::any_of(cls.fields.begin(), cls.fields.end(), [](const FieldDef* f) { return f->writeOnly; });
     facts.mayOwnJob = MayOwnJob(*schema, cls);
   }
   m_lastCreateFacts = held.get();
@@ -809,6 +863,56 @@ int32_t ReadWriteTransaction::Create(const ClassDef& cls, FieldValues values, in
                                               1, 0, 0, false, true});
   Touch(id);
   if (checkAccess && facts.mayOwnJob) NoteJobOwner(*this, *m_session, cls, id);
+  return OA_OK;
+}
+
+std::optional<int32_t> ReadWriteTransaction::CreateStored(const ClassDef& cls, std::span<const StoredFieldValue> values,
+                                                          int32_t& id) {
+  const CreateFacts& facts = CreateFactsOf(cls);
+  if (facts.writeOnly)
+    for (const auto& [field, value] : values)
+      if (field->writeOnly) return std::nullopt;
+  id = OA_INVALID_RECORD_ID;
+  // The checks of Create and CheckValues, in their order.
+  if (m_readOnly && !(cls.flags & OA_CLASS_TRANSIENT)) return OA_READ_ONLY_GRANTED;
+  if (cls.flags & OA_CLASS_VIRTUAL) return OA_UNDEFINED;
+  const int add = int(Operation::Add);
+  if (!m_session->MayWrite(cls, nullptr, add)) {
+    AddError(OA_ACCESS_DENIED, 1, -1, cls.id);
+    return OA_ACCESS_DENIED;
+  }
+  const size_t fieldCount = cls.fields.size();
+  QVarLengthArray<const StoredValue*, 32> given(qsizetype(fieldCount), nullptr);
+  for (const auto& [field, value] : values) {
+    const int index = cls.FieldIndex(field);
+    if (!field->IsStored() || field->holdsClassId || index < 0) return OA_UNDEFINED;
+    if (!m_session->MayWriteField(cls, *field, add)) {
+      AddError(OA_ACCESS_DENIED, 1, -1, cls.id);
+      return OA_ACCESS_DENIED;
+    }
+    given[index] = &value;
+    if (value.kind == StoredValue::Null) continue;
+    // An ASCII text's length in bytes is its length in characters.
+    if (field->type == OA_TYPE_STRING && field->size > 0 && value.bytes.size() > field->size) return OA_OUT_OF_BOUNDS;
+    if (field->type == OA_TYPE_REFERENCE) {
+      const ClassDef* target = ClassOf(int32_t(value.integer));
+      if (!target || !target->IsA(field->related)) return OA_RECORD_NOT_FOUND;
+    }
+  }
+  // A copying field takes the last value given of the field it copies.
+  for (const auto& [index, source] : facts.copied) {
+    const StoredValue* copied = nullptr;
+    for (const auto& [field, value] : values)
+      if (field == source) copied = &value;
+    if (copied) given[qsizetype(index)] = copied;
+  }
+  // The values given; where none is, the defaults and the class id as packed once for the class.
+  id = Data().NewId();
+  m_changes.objects.Add(
+      id, ChangeSet::Object{&cls, PackedValues(m_changes.store, given.data(), fieldCount, facts.fallback.data()), 1,
+                            0, 0, false, true});
+  Touch(id);
+  if (facts.mayOwnJob) NoteJobOwner(*this, *m_session, cls, id);
   return OA_OK;
 }
 
@@ -1149,6 +1253,8 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
       classes.insert(held->cls);
     }
   const bool referred = !destroyed.empty() && !ReferrersOfAll(destroyed, classes).empty();
+  const ClassDef* checkedClass = nullptr;
+  std::vector<size_t> checked;
   for (const auto& [id, held] : ordered) {
     const ChangeSet::Object& object = *held;
     if (object.destroyed) {
@@ -1156,11 +1262,20 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
       continue;
     }
     const ClassDef& cls = *object.cls;
+    // The fields a rule looks at, found once per run of objects of a class.
+    if (&cls != checkedClass) {
+      checkedClass = &cls;
+      checked.clear();
+      for (size_t i = 0; i < cls.fields.size(); ++i) {
+        const FieldDef* f = cls.fields[i];
+        if ((publishing && (f->required || f->min) && f->IsStored()) || f->type == OA_TYPE_REFERENCE)
+          checked.push_back(i);
+      }
+    }
     auto check = [&](size_t i) {
       const FieldDef* f = cls.fields[i];
       const bool required = publishing && f->required && f->IsStored();
       const bool ranged = publishing && f->min && f->IsStored();
-      if (!required && !ranged && f->type != OA_TYPE_REFERENCE) return;
       const StoredValue value = object.values.Value(int(i));
       if (value.kind == StoredValue::Null) {
         if (required) fail(OA_REQUIRED_FIELD_MISSING, id, &cls, int32_t(i));
@@ -1172,10 +1287,12 @@ int32_t ReadWriteTransaction::CheckRules(const ChangeSet::Ordered& ordered, bool
       }
     };
     // A changed object holds the fields written (none past 63); the others were stored whole already.
-    if (object.whole)
-      for (size_t i = 0; i < cls.fields.size(); ++i) check(i);
-    else
-      for (uint64_t bits = object.written; bits; bits &= bits - 1) check(size_t(std::countr_zero(bits)));
+    if (object.whole) {
+      for (size_t i : checked) check(i);
+    } else {
+      for (size_t i : checked)
+        if (object.written & (uint64_t(1) << std::min<size_t>(i, 63))) check(i);
+    }
   }
   for (const auto& [key, link] : m_changes.links)
     if (link.added && (!ClassOf(key.master) || !ClassOf(key.member)))

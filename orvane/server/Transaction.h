@@ -72,6 +72,8 @@ class PackedValues {
   // value is none, its entry when its field is not negative.
   PackedValues(PackedStore& store, const QVariant* const* values, size_t count, bool keepNulls = false,
                const Entry* fallback = nullptr);
+  // As the one above, of values as the store keeps them; a null one is not held.
+  PackedValues(PackedStore& store, const StoredValue* const* values, size_t count, const Entry* fallback);
   // A whole row's values by field index.
   PackedValues(PackedStore& store, const std::vector<QVariant>& values);
   // These values with those of changes put over them, packed into store.
@@ -87,6 +89,8 @@ class PackedValues {
   void Unpack(std::vector<QVariant>& values) const;
   // Sets the fields held below count into values (by field index), in one pass.
   void Unpack(StoredValue* values, size_t count) const;
+  // The values held below count that are not null, in field order, each with its field index: how many.
+  size_t Held(int* fieldIndexes, StoredValue* values, size_t count) const;
   // The packed bytes, as Parse takes them back.
   QByteArrayView Bytes() const { return QByteArrayView(m_data, m_size); }
   // Packed bytes of an object of fieldCount fields, copied into store; none
@@ -106,6 +110,9 @@ struct PackedRow final : StoredRow {
   void Values(StoredValue* out, size_t count) const override {
     std::fill(out, out + count, StoredValue{});
     values.Unpack(out, count);
+  }
+  size_t Held(int* fieldIndexes, StoredValue* out, size_t count) const override {
+    return values.Held(fieldIndexes, out, count);
   }
   int32_t id;
   const PackedValues& values;
@@ -248,6 +255,8 @@ class ORVANEAPI_EXPORT RootTransaction final : public Transaction {
 // The field and value pairs of a write.
 using FieldValue = std::pair<const FieldDef*, QVariant>;
 using FieldValues = std::span<const FieldValue>;
+// A value as the store keeps it (a text in UTF-8, outside the set until packed), for CreateStored.
+using StoredFieldValue = std::pair<const FieldDef*, StoredValue>;
 
 // Reports commit progress: percentage, text, finished.
 using CommitProgress = std::function<void(int percent, const QString& text, bool finished)>;
@@ -293,6 +302,10 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
   // reserved: an id taken for it before (Database::NewId), so that objects made
   // together can name each other; 0 takes a new one.
   int32_t Create(const ClassDef& cls, FieldValues values, int32_t& id, bool checkAccess = true, int32_t reserved = 0);
+  // As Create with access checked, of values as the store keeps them, every
+  // text of them ASCII: packed without a QVariant. None (nothing done) where
+  // a value needs Create's way: a password field written.
+  std::optional<int32_t> CreateStored(const ClassDef& cls, std::span<const StoredFieldValue> values, int32_t& id);
   const std::shared_ptr<Session>& Owner() const { return m_session; }
   // readVersion: the version of the object the writer read, which the
   // commit checks (1038 when another is stored by then); none: the version
@@ -408,6 +421,9 @@ class ORVANEAPI_EXPORT ReadWriteTransaction final : public Transaction {
     std::vector<PackedValues::Entry> fallback;
     std::vector<QByteArray> held;
     bool copies = false;   // a field copies another
+    // Each field that copies another and the field of the class named as it copies (null: none).
+    std::vector<std::pair<size_t, const FieldDef*>> copied;
+    bool writeOnly = false;  // a field holds a password
     bool mayOwnJob = false;
   };
   // By class, for the schema they were found in; the last one asked apart.

@@ -15,7 +15,8 @@ namespace {
 // ("different"); 203, an exception of 202: Buyers write no sites; 204 Buyers
 // read no standard costs; 205 bob reads no items (deny wins over 200); 206
 // Staff writes items in scenarios (a kind); 207 nobody removes warehouses,
-// with 208, its exception: bob does; 209 bob reads no SKU items.
+// with 208, its exception: bob does; 209 bob reads no SKU items; 210 Buyers
+// give no standard cost when they make an object.
 const char* const kSecuredPlan = R"(SYSUser id=1 name="admin" isAdmin=true
 BOUser id=2 name="ann" defaultAccess=1
 BOUser id=3 name="bob" defaultAccess=1
@@ -94,6 +95,10 @@ SYSPrivilege id=209 name="Bob reads no SKU items" allow=false ownerP=1
 SYSPrivArg id=334 privP=209 operArgP=140 domainP=150
 SYSPrivArg id=335 privP=209 operArgP=141 domainP=3
 SYSPrivArg id=336 privP=209 operArgP=142 domainP=113
+SYSPrivilege id=210 name="Buyers give no costs at creation" allow=false ownerP=1
+SYSPrivArg id=337 privP=210 operArgP=140 domainP=132
+SYSPrivArg id=338 privP=210 operArgP=141 domainP=171
+SYSPrivArg id=339 privP=210 operArgP=143 domainP=120
 BOSite id=21 code="North"
 BOSite id=22 code="South"
 BOWarehouse id=30 code="N-1" siteP=21
@@ -268,6 +273,23 @@ TEST_F(SecurityTest, DeniedWritesAreRefusedWithTheirError) {
        OA_OK},
       {"a site written by staff", "bob", "BOSite",
        [this](OAHandle trn) { return SetText(trn, 22, "code", "West"); }, OA_OK},
+      {"a field made with a value by one who may not give it", "ann", "BOWarehouseItem",
+       [](OAHandle trn) {
+         OAFieldEx values[2] = {TextValue("code", "Cost"), {}};
+         values[1].name = "standardCost";
+         values[1].field.type = OA_TYPE_CURRENCY;
+         values[1].field.value.asDouble = 3;
+         int32_t id = 0;
+         return OACreateObject(trn, "BOWarehouseItem", values, 2, &id);
+       },
+       OA_ACCESS_DENIED},
+      {"the same object made without that field", "ann", "BOWarehouseItem",
+       [](OAHandle trn) {
+         const OAFieldEx code = TextValue("code", "No cost");
+         int32_t id = 0;
+         return OACreateObject(trn, "BOWarehouseItem", &code, 1, &id);
+       },
+       OA_OK},
       {"a hidden field written where writes are allowed", "ann", "BOWarehouseItem",
        [this](OAHandle trn) {
          OAFieldEx cost{};

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <algorithm>
 #include <chrono>
@@ -1090,6 +1091,118 @@ TEST_F(TransactionTest, WritesCheckTheirValues) {
   EXPECT_EQ(OAGetValues(item, names, 1, &values), OA_RECORD_NOT_FOUND);
   EXPECT_EQ(OADestroyObject(item), OA_RECORD_NOT_FOUND);
   OAReleaseObject(item);
+}
+
+// The log of a commit too large for it is copied into the database file
+// after the commit without another call; a stop right after such a commit
+// leaves every row in the file and no log.
+TEST_F(TransactionTest, ALargeCommitsLogReachesTheFileAfterItAndGoesWhenTheServerStops) {
+  const QString file = DataDir() + QStringLiteral("/plan01.odb");
+  const QByteArray description(240, 'd');
+  // 20 000 rows of some 270 bytes: more than the log's 1 000 pages of 4 KiB.
+  const auto load = [&](const char* prefix) {
+    const OAHandle trn = Start(root);
+    for (int i = 0; i < 20000; ++i) {
+      const QByteArray code = prefix + QByteArray::number(i);
+      ASSERT_EQ(Create(trn, "BOItem", {Str("code", code.constData()), Str("description", description.constData())}), 0);
+    }
+    ASSERT_EQ(Commit(trn), 0);
+  };
+  const qint64 before = QFileInfo(file).size();
+  load("L");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (QFileInfo(file).size() < before + 4'000'000 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(QFileInfo(file).size(), before + 4'000'000) << "the rows reached the file";
+  EXPECT_EQ(Get(root, 21, "code"), "North") << "the store goes on meanwhile";
+
+  load("M");
+  orvane::EmbeddedServer::Instance().Stop();
+  EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* count = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM \"c_BOItem\" WHERE description IS NOT NULL AND "
+                                   "(code LIKE 'L%' OR code LIKE 'M%')", -1, &count, nullptr),
+            SQLITE_OK)
+      << sqlite3_errmsg(db);
+  ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(count, 0), 40000);
+  sqlite3_finalize(count);
+  sqlite3_close(db);
+  orvane::EmbeddedServer::Instance().Start();
+}
+
+// A create stores each value as a write of the same value would, whatever its
+// type, a reserved value or a text that is not ASCII.
+TEST_F(TransactionTest, ACreateStoresItsValuesAsAWriteOfThemWould) {
+  const OAHandle trn = Start(root);
+  OAFieldEx cost = Real("standardCost", 2.5);
+  cost.field.type = OA_TYPE_CURRENCY;
+  OAFieldEx nothing{};
+  nothing.name = "ERPItemType";
+  nothing.field.type = OA_TYPE_NULL;
+  OAFieldEx review{};
+  review.name = "nextReviewDate";
+  review.field.type = OA_TYPE_DATE_TIME;
+  review.field.value.asInt64 = 4102444800;
+  const std::vector<OAFieldEx> values = {
+      Str("description", ""), Str("UOM", "m\xc2\xb3 \xe2\x82\xac"), Real("onHandQty", 12.5), Ref("siteP", 21),
+      Ref("warehouseP", OA_INVALID_RECORD_ID), Number("constraintType", OA_TYPE_ENUMERATED, 3),
+      Number("constraintTimeFence", OA_TYPE_DURATION, 3600), Number("leadTime", OA_TYPE_DURATION, OA_INVALID_DURATION),
+      cost, Number("lotSize", OA_TYPE_INTEGER, -7), Number("nettable", OA_TYPE_BOOLEAN, 5), review, nothing};
+  std::vector<OAFieldEx> made = values;
+  made.insert(made.begin(), Str("code", "WI-made"));
+  int32_t created = -1, written = -1;
+  ASSERT_EQ(Create(trn, "BOWarehouseItem", made, &created), 0);
+  ASSERT_EQ(Create(trn, "BOWarehouseItem", {Str("code", "WI-made")}, &written), 0);
+  ASSERT_EQ(Set(trn, written, values), 0);
+  ASSERT_EQ(Commit(trn), 0) << Errors(trn).join(u' ').toStdString();
+  const char* fields[] = {"code", "uniqueCode", "description", "UOM", "ERPItemType", "onHandQty", "siteP",
+                          "warehouseP", "constraintType", "constraintTimeFence", "leadTime", "standardCost",
+                          "lotSize", "nettable", "nextReviewDate", "PVOUserControlled", "cls"};
+  for (const char* field : fields) EXPECT_EQ(Get(root, created, field), Get(root, written, field)) << field;
+  EXPECT_EQ(Get(root, created, "UOM"), QString::fromUtf8("m\xc2\xb3 \xe2\x82\xac"));
+  EXPECT_EQ(Get(root, created, "uniqueCode"), "WI-made");
+  EXPECT_EQ(Get(root, created, "nettable"), "1");
+  EXPECT_EQ(Get(root, created, "lotSize"), "-7");
+  EXPECT_EQ(Get(root, created, "siteP"), "21");
+  EXPECT_EQ(Get(root, created, "description"), "");
+  EXPECT_EQ(Get(root, created, "ERPItemType"), "null");
+  EXPECT_EQ(Get(root, created, "leadTime"), QString::number(OA_INVALID_DURATION)) << "given none: not the default";
+  EXPECT_EQ(Get(root, created, "PVOUserControlled"), "0") << "not given: the default";
+}
+
+// A create checks its values as a write does; one refused makes nothing.
+TEST_F(TransactionTest, ACreateChecksItsValues) {
+  const OAHandle trn = Start(root);
+  const QByteArray longest(100, 'x'), tooLong(101, 'x');
+  QByteArray wide;  // 100 characters, 200 bytes
+  for (int i = 0; i < 100; ++i) wide += "\xc3\xa9";
+  struct Case {
+    const char* what;
+    OAFieldEx value;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"unknown field", Str("noSuchField", "x"), OA_UNDEFINED},
+      {"another type", Number("code", OA_TYPE_INTEGER, 3), OA_UNDEFINED},
+      {"the field of the class id", Number("cls", OA_TYPE_ENUMERATED, 17), OA_UNDEFINED},
+      {"the longest text", Str("UOM", longest.constData()), OA_OK},
+      {"longer than its field", Str("UOM", tooLong.constData()), OA_OUT_OF_BOUNDS},
+      {"as many characters as its field in more bytes", Str("UOM", wide.constData()), OA_OK},
+      {"reference to nothing", Ref("siteP", kNoSuchObject), OA_RECORD_NOT_FOUND},
+      {"reference to another class", Ref("siteP", 50), OA_RECORD_NOT_FOUND},
+      {"read-only field", Str("uniqueCode", "u"), OA_ACCESS_DENIED},
+  };
+  for (const Case& c : cases) {
+    int32_t id = 0;
+    const int32_t status = Create(trn, "BOWarehouseItem", {Str("code", "WI-checked"), c.value}, &id);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(id == OA_INVALID_RECORD_ID, status != OA_OK) << c.what;
+  }
+  EXPECT_EQ(Errors(trn), QStringList{"1040:-1"}) << "a refusal by access is recorded";
+  ASSERT_EQ(Commit(trn), 0);
 }
 
 TEST_F(TransactionTest, UsersWhoMayOnlyReadGetReadOnlyTransactions) {

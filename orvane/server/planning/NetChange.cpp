@@ -85,17 +85,26 @@ void MarkNetChanges(ReadWriteTransaction& t) {
       touched.insert(PlanView::Ref(*row, "warehouseItemP"));
     }
   };
+  // What a class is here, found once per run of objects of one class.
+  const ClassDef* seen = nullptr;
+  bool isItem = false, isBomLine = false, other = false;
   t.Changes().objects.ForEach([&](int32_t id, const ChangeSet::Object& o) {
     const ClassDef& cls = *o.cls;
-    if (cls.IsA(item)) {
+    if (&cls != seen) {
+      seen = &cls;
+      isItem = cls.IsA(item);
+      isBomLine = cls.IsA(bomLine);
+      other = isBomLine || cls.IsA(order) || cls.IsA(transaction) || cls.IsA(process);
+    }
+    if (isItem) {
       if (o.Created() || std::any_of(planning.begin(), planning.end(), [&](const FieldDef* f) { return Written(o, f); }))
         touched.insert(id);
       return;
     }
-    if (!cls.IsA(order) && !cls.IsA(transaction) && !cls.IsA(bomLine) && !cls.IsA(process)) return;
+    if (!other) return;
     // A changed object's item reference, unless it is a bill-of-material
     // line's (its item lies further away, and is read again).
-    const bool changed = !o.Created() && !o.destroyed && !cls.IsA(bomLine);
+    const bool changed = !o.Created() && !o.destroyed && !isBomLine;
     const FieldDef* reference = changed ? cls.Field(QStringLiteral("warehouseItemP")) : nullptr;
     if (changed && !parent.Changed(id)) {
       // As it was, the store's; as it is, the one the change holds, if any.
