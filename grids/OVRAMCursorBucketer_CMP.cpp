@@ -102,17 +102,20 @@ struct TOVRAMBucketList::TFolder {
     for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
     for (const TValueCopy& copy : lastValues)
       CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
-    if (writeKeyValues) {
-      for (const int32_t offset : groupDateOffsets)
-        WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
-      for (const TValueCopy& copy : keyValues)
-        CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
-    }
+    if (writeKeyValues) AddKeyValues(record, target);
     for (const int32_t offset : floatSums)
       WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
-    if (combined.empty()) return;
+    if (!combined.empty()) AddCombined(bucketOf(), record, target, recordNo);
+  }
+  // The parts of Add a build's loop calls apart.
+  void AddKeyValues(const uint8_t* record, uint8_t* target) const {
+    for (const int32_t offset : groupDateOffsets)
+      WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
+    for (const TValueCopy& copy : keyValues)
+      CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+  }
+  void AddCombined(TOVRAMBucketInfo& bucket, const uint8_t* record, uint8_t* target, int recordNo) const {
     const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
-    TOVRAMBucketInfo& bucket = bucketOf();
     for (const TOVRAMBucketInfo::TFieldPlan& field : combined)
       bucket.CalculateFieldValue(field, recordNo, recordDate, record + field.statusOffset + 1,
                                  target + field.statusOffset + 1);
@@ -390,6 +393,20 @@ class TOVRAMBucketList::TKeyPacker {
     }
   }
 
+  // 0 for a date alone, 1 for a date and one other field (the keys whose
+  // Packed<> needs no loop), -1 for any other key.
+  int DateKeyRest() const { return m_dateFirst && m_count <= 2 ? int(m_count) - 1 : -1; }
+  // Pack, for keys of DateKeyRest() kRest.
+  template <int kRest>
+  [[gnu::always_inline]] void Packed(const uint8_t* record, uint64_t (&key)[2]) const {
+    if constexpr (kRest < 0) {
+      Pack(record, key);
+    } else {
+      key[0] = std::bit_cast<uint64_t>(GroupDate(record, m_fields[0]));
+      key[1] = kRest == 1 ? Bytes(record, m_fields[1]) : 0;
+    }
+  }
+
   [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
     static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
     if (m_dateFirst) {
@@ -435,15 +452,17 @@ class TOVRAMBucketList::TKeyPacker {
 // What a build keeps of a bucket beside its key; its working record follows.
 struct TOVRAMBucketList::TBuildTarget {
   uint32_t number;
-  int32_t count;  // of its records so far; 0 marks an empty slot
+  int32_t count;  // of its records so far
 };
 
-// The buckets by their keys while a build runs: open addressing over a
-// power of two slots, at most a quarter full (few keys meet another's
-// slot, each a mispredicted branch). A slot holds a bucket's key, its
-// target and the working record in which its bucket record is computed
-// (copied out at the end), in one cache line for records of up to 40
-// bytes, so that a record's bucket costs one look-up in memory.
+// The buckets while a build runs. Each bucket has an entry by its number:
+// its key, its target and the working record in which its bucket record is
+// computed (copied out at the end), in one cache line for records of up to
+// 40 bytes. Packed keys find their bucket's number through open addressing
+// over a power of two slots of 4 bytes, at most a quarter full (few keys
+// meet another's slot, each a mispredicted branch): the slots and the
+// entries stay small enough for the core's own caches while the records
+// stream past.
 class TOVRAMBucketList::TBuildIndex {
  public:
   explicit TBuildIndex(TOVRAMBucketList& list)
@@ -451,7 +470,7 @@ class TOVRAMBucketList::TBuildIndex {
         m_keySize(list.FixedKeySize()),
         m_recordSize(size_t(list.Bucketer()->Table()->RecSize())),
         m_stride((kHeadSize + m_recordSize + kLine - 1) / kLine * kLine) {
-    if (m_keySize > 0) m_slots = NewSlots(64);
+    if (m_keySize > 0) m_slots.assign(64, 0);
   }
 
   struct TKey {
@@ -463,26 +482,45 @@ class TOVRAMBucketList::TBuildIndex {
   bool PacksKeys() const { return m_keySize > 0; }
   // A key's hash, whose top bits are its first slot while the slots double.
   static uint64_t HashOf(const TKey& key) {
-    return (key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return (std::rotr(key.word[0], 32) ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
   }
-  // Asks for the slot's memory ahead of its look-up.
-  void Prefetch(uint64_t hash) const { __builtin_prefetch(&Head(m_slots.get(), size_t(hash >> m_shift)), 1); }
-  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key, uint64_t hash) {
-    const size_t mask = m_slotCount - 1;
-    for (size_t slot = size_t(hash >> m_shift);; slot = (slot + 1) & mask) {
-      THead& head = Head(m_slots.get(), slot);
-      if (head.target.count == 0) return NewEntry(head, key);
+  // What a look-up reads of the index, kept by the loop in registers: the
+  // records' bytes it writes could otherwise be the index's own. Valid until
+  // a new entry.
+  struct TLookup {
+    const uint32_t* numberSlots;
+    uint8_t* entries;
+    size_t mask;
+    size_t stride;
+    int shift;
+  };
+  TLookup Lookup() const { return {m_slots.data(), m_entries.get(), m_slots.size() - 1, m_stride, m_shift}; }
+  // The key's target, made when there is none (lookup then read again).
+  [[gnu::always_inline]] TBuildTarget& TargetOfKey(TLookup& lookup, const TKey& key, uint64_t hash) {
+    for (size_t slot = size_t(hash >> lookup.shift);; slot = (slot + 1) & lookup.mask) {
+      const uint32_t taken = lookup.numberSlots[slot];  // the bucket's number + 1; 0 when free
+      if (taken == 0) [[unlikely]] {
+        TBuildTarget& target = NewEntry(slot, key);
+        lookup = Lookup();
+        return target;
+      }
+      THead& head = *reinterpret_cast<THead*>(lookup.entries + (taken - 1) * lookup.stride);
       if (head.key == key) return head.target;
     }
   }
+  // Records from `from` on into their buckets by their packed keys (with
+  // compute, folded), each one's bucket number written while it fits in a
+  // TNumber: the index of the first whose number does not fit (counted and
+  // folded, its number in unfitting), else count. kRest as the packer's
+  // DateKeyRest().
+  template <int kRest, class TNumber>
+  [[gnu::noinline]] int PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packerOfList,
+                                    const TFolder& folder, bool compute, TNumber* numbers, uint32_t& unfitting);
   TBuildTarget& TargetOfText(const uint8_t* record) {
     m_list.CalcBucketedFieldValue(record, m_id);
     TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    if (bucket->m_number * m_stride == m_textHeads.size()) {
-      m_textHeads.resize(m_textHeads.size() + m_stride);
-      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
-    }
-    return Head(m_textHeads.data(), bucket->m_number).target;
+    if (bucket->m_number == m_buckets.size()) AddEntry(bucket, TKey{});
+    return Entry(bucket->m_number).target;
   }
 
   static uint8_t* WorkingRecord(TBuildTarget& target) {
@@ -492,14 +530,12 @@ class TOVRAMBucketList::TBuildIndex {
 
   // Each bucket's record and record count.
   void Finish() {
-    const auto finish = [this](THead& head) {
+    for (size_t number = 0; number < m_buckets.size(); ++number) {
+      THead& head = Entry(number);
       TOVRAMBucketInfo& bucket = Bucket(head.target);
       std::memcpy(bucket.m_bucketRecord, WorkingRecord(head.target), m_recordSize);
       bucket.m_pendingCount = head.target.count;
-    };
-    for (size_t i = 0; i < m_textHeads.size() / m_stride; ++i) finish(Head(m_textHeads.data(), i));
-    for (size_t slot = 0; slot < m_slotCount && m_slots; ++slot)
-      if (THead& head = Head(m_slots.get(), slot); head.target.count > 0) finish(head);
+    }
   }
 
  private:
@@ -510,69 +546,114 @@ class TOVRAMBucketList::TBuildIndex {
   static constexpr size_t kHeadSize = sizeof(THead);
   static constexpr size_t kLine = 64;
 
-  struct TFreeSlots {
+  struct TFreeLines {
     void operator()(uint8_t* memory) const { ::operator delete[](memory, std::align_val_t(kLine)); }
   };
-  using TSlots = std::unique_ptr<uint8_t[], TFreeSlots>;
+  using TLines = std::unique_ptr<uint8_t[], TFreeLines>;
 
-  THead& Head(uint8_t* memory, size_t slot) const { return *reinterpret_cast<THead*>(memory + slot * m_stride); }
+  THead& Entry(size_t number) const { return *reinterpret_cast<THead*>(m_entries.get() + number * m_stride); }
 
-  TSlots NewSlots(size_t count) {
-    m_slotCount = count;
-    TSlots memory(static_cast<uint8_t*>(::operator new[](count * m_stride, std::align_val_t(kLine))));
-    for (size_t slot = 0; slot < count; ++slot) new (&Head(memory.get(), slot)) THead{{{0, 0}}, {0, 0}};
-    return memory;
-  }
-
-  size_t SlotOf(const TKey& key) const { return size_t(HashOf(key) >> m_shift); }
-
-  // A new bucket: its number, and its working record a copy of its bucket record.
-  void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
+  // A new bucket's entry: its number, and its working record a copy of its bucket record.
+  void AddEntry(TOVRAMBucketInfo* bucket, const TKey& key) {
+    if (m_buckets.size() == m_entryCapacity) {
+      const size_t capacity = std::max<size_t>(64, m_entryCapacity * 2);
+      TLines entries(static_cast<uint8_t*>(::operator new[](capacity * m_stride, std::align_val_t(kLine))));
+      if (m_entries) std::memcpy(entries.get(), m_entries.get(), m_buckets.size() * m_stride);
+      m_entries.swap(entries);
+      m_entryCapacity = capacity;
+    }
     m_buckets.push_back(bucket);
-    head.target = {bucket->m_number, 0};
+    THead& head = *new (&Entry(bucket->m_number)) THead{key, {bucket->m_number, 0}};
     std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
   }
 
-  TBuildTarget& NewEntry(THead& head, const TKey& key) {
-    head.key = key;
-    AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
-    if (m_buckets.size() * 4 <= m_slotCount) return head.target;
-    // Counted meanwhile, so that the slot is not taken for empty.
-    head.target.count = 1;
-    TBuildTarget& target = Grow(key);
-    target.count = 0;
-    return target;
+  TBuildTarget& NewEntry(size_t slot, const TKey& key) {
+    TOVRAMBucketInfo* bucket = m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize));
+    AddEntry(bucket, key);
+    m_slots[slot] = bucket->m_number + 1;
+    if (m_buckets.size() * 4 > m_slots.size()) Grow();
+    return Entry(bucket->m_number).target;
   }
 
-  // Twice the slots; the target of the key.
-  TBuildTarget& Grow(const TKey& key) {
-    const size_t oldCount = m_slotCount;
-    TSlots old = NewSlots(oldCount * 2);
-    old.swap(m_slots);
+  // Twice the slots, each bucket's number put in again.
+  void Grow() {
+    m_slots.assign(m_slots.size() * 2, 0);
     --m_shift;
-    const size_t mask = m_slotCount - 1;
-    for (size_t from = 0; from < oldCount; ++from) {
-      const THead& head = Head(old.get(), from);
-      if (head.target.count == 0) continue;
-      size_t slot = SlotOf(head.key);
-      while (Head(m_slots.get(), slot).target.count != 0) slot = (slot + 1) & mask;
-      std::memcpy(&Head(m_slots.get(), slot), &head, m_stride);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t number = 0; number < m_buckets.size(); ++number) {
+      size_t slot = size_t(HashOf(Entry(number).key) >> m_shift);
+      while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+      m_slots[slot] = uint32_t(number + 1);
     }
-    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask)
-      if (Head(m_slots.get(), slot).key == key) return Head(m_slots.get(), slot).target;
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
   const size_t m_recordSize;
-  const size_t m_stride;  // of a slot: its head and working record
+  const size_t m_stride;  // of an entry: its head and working record
   std::string m_id;
-  TSlots m_slots;
-  size_t m_slotCount = 0;
+  std::vector<uint32_t> m_slots;  // for packed keys
   int m_shift = 64 - 6;
+  TLines m_entries;  // by bucket number
+  size_t m_entryCapacity = 0;
   std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
-  std::vector<uint8_t> m_textHeads;          // for keys of texts: heads and working records by bucket number
 };
+
+template <int kRest, class TNumber>
+int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from, int count,
+                                               const TKeyPacker& packerOfList, const TFolder& folder, bool compute,
+                                               TNumber* numbers, uint32_t& unfitting) {
+  // The packer, the fold's lists and the look-up held by the loop itself:
+  // the records' bytes it writes could otherwise be any of them, read again
+  // after each write.
+  const TKeyPacker packer = packerOfList;
+  const int32_t* const statusOffsets = folder.statusOffsets.data();
+  const size_t statusCount = folder.statusOffsets.size();
+  const TValueCopy* const lastValues = folder.lastValues.data();
+  const size_t lastCount = folder.lastValues.size();
+  const int32_t* const floatSums = folder.floatSums.data();
+  const size_t sumCount = folder.floatSums.size();
+  const bool combined = !folder.combined.empty();
+  TLookup lookup = Lookup();
+  // A block of records at a time: first every key packed and hashed (no
+  // record waits on another's), then each record placed.
+  constexpr int kBlock = 64;
+  const uint8_t* blockRecords[kBlock];
+  TKey keys[kBlock];
+  uint64_t hashes[kBlock];
+  for (int start = from; start < count; start += kBlock) {
+    const int size = std::min(kBlock, count - start);
+    for (int j = 0; j < size; ++j) {
+      blockRecords[j] = static_cast<const uint8_t*>(records.Get(start + j));
+      packer.Packed<kRest>(blockRecords[j], keys[j].word);
+      hashes[j] = HashOf(keys[j]);
+    }
+    for (int j = 0; j < size; ++j) {
+      const int i = start + j;
+      const uint8_t* const record = blockRecords[j];
+      TBuildTarget& target = TargetOfKey(lookup, keys[j], hashes[j]);
+      const int recordNo = ++target.count;
+      if (compute) {
+        uint8_t* working = WorkingRecord(target);
+        for (size_t f = 0; f < statusCount; ++f) working[statusOffsets[f]] |= record[statusOffsets[f]];
+        for (size_t f = 0; f < lastCount; ++f)
+          CopyValue(working + lastValues[f].valueOffset, record + lastValues[f].valueOffset, lastValues[f].byteSize);
+        // The key values are the bucket's: the first record's stand for all.
+        if (recordNo == 1) [[unlikely]] folder.AddKeyValues(record, working);
+        for (size_t f = 0; f < sumCount; ++f)
+          WriteValue<double>(working + floatSums[f],
+                             ReadValue<double>(working + floatSums[f]) + ReadValue<double>(record + floatSums[f]));
+        if (combined) folder.AddCombined(Bucket(target), record, working, recordNo);
+      }
+      if (target.number > std::numeric_limits<TNumber>::max()) [[unlikely]] {
+        unfitting = target.number;
+        return i;
+      }
+      numbers[i] = TNumber(target.number);
+    }
+  }
+  return count;
+}
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   std::string id;
@@ -729,29 +810,11 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
       }
       return count;
     }
-    // Each key packed and its slot asked for kAhead records before the
-    // record is placed, so that the look-ups do not wait on memory.
-    constexpr int kAhead = 8;
-    struct TAhead {
-      TOVRAMBucketList::TBuildIndex::TKey key;
-      uint64_t hash;
-      uint8_t* record;
-    };
-    std::array<TAhead, kAhead> ahead;
-    const auto fetch = [&](int i) __attribute__((always_inline)) {
-      TAhead& next = ahead[size_t(i % kAhead)];
-      next.record = static_cast<uint8_t*>(records.Get(i));
-      packer.Pack(next.record, next.key.word);
-      next.hash = index.HashOf(next.key);
-      index.Prefetch(next.hash);
-    };
-    for (int i = from; i < count && i < from + kAhead; ++i) fetch(i);
-    for (int i = from; i < count; ++i) {
-      const TAhead current = ahead[size_t(i % kAhead)];
-      if (i + kAhead < count) fetch(i + kAhead);
-      if (!place(i, current.record, index.TargetOfKey(current.key, current.hash))) return i;
+    switch (packer.DateKeyRest()) {
+      case 0: return index.PlacePacked<0>(records, from, count, packer, folder, compute, numbers, unfitting);
+      case 1: return index.PlacePacked<1>(records, from, count, packer, folder, compute, numbers, unfitting);
+      default: return index.PlacePacked<-1>(records, from, count, packer, folder, compute, numbers, unfitting);
     }
-    return count;
   };
   TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
   uint32_t unfitting = 0;

@@ -372,6 +372,83 @@ TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
   qunsetenv("OV_REGISTRY_DIR");
 }
 
+// A build places and folds every record in one pass. Each bucket must
+// hold the records whose key is its id, and its record what recomputing
+// the bucket alone from them gives (values byte for byte, each status the
+// or of its records'), for keys of each shape a build packs, for keys of
+// texts, and for group dates reckoned and remembered.
+TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
+  auto table = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"S", ovrftSmallint}, {"Qty", ovrftFloat},
+                          {"Load", ovrftFloat}, {"N", ovrftInteger}, {"Low", ovrftFloat}, {"First", ovrftCurrency},
+                          {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}});
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % range);
+  };
+  const auto orNull = [&](OleVariant value) { return next(8) == 0 ? OleVariant::Null() : value; };
+  for (int i = 0; i < 4000; ++i) {
+    // Hours over a year from 2025, and some before 1900 (negative dates).
+    const double start = next(6) == 0 ? -40.0 + next(80 * 24) / 24.0 : 45700.0 + next(365 * 24) / 24.0;
+    AddValues(*table, {orNull(start), orNull(next(7)), next(3), orNull(next(100) / 4.0), orNull(next(50) * 1.5),
+                       orNull(next(9) - 4), orNull(next(1000) / 8.0), orNull(next(500) / 100.0),
+                       orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4)});
+  }
+  const TOVList& rows = table->RecordList();
+  const int recordSize = table->RecSize();
+  const struct {
+    const char* keys;
+    TOVGroupMode mode;
+    bool startOfGroup;
+  } cases[] = {
+      {"start;R", ovgrOneWeek, true},   {"start;R", ovgrOneDay, false}, {"start;R", ovgrOneMonth, true},
+      {"start", ovgrOneWeek, false},    {"R;start", ovgrOneWeek, true}, {"start;S;R", ovgrOneWeek, true},
+      {"Name;start", ovgrOneWeek, true}, {"start;Name", ovgrOneYear, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end"));
+    TOVMemoryDatasetBucketer buckets(nullptr);
+    buckets.SetRAMTable(table.get());
+    buckets.SetBucketedField(c.keys);
+    buckets.SetGroupMode(c.mode);
+    buckets.SetShowStartOfGroup(c.startOfGroup);
+    buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+    buckets.BucketFieldDefs()->Add("Load", ovbtAverage);
+    buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
+    buckets.BucketFieldDefs()->Add("Low", ovbtMinValue);
+    buckets.BucketFieldDefs()->Add("First", ovbtFirstBucket);
+    buckets.BucketFieldDefs()->Add("Cur", ovbtCumulate);
+    buckets.Open();
+    TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+    ASSERT_GT(list.Count(), 10);
+    std::set<std::string> ids;
+    int listed = 0;
+    std::string id;
+    for (int b = 0; b < list.Count(); ++b) {
+      TOVRAMBucketInfo* bucket = list.Items(b);
+      ids.insert(bucket->Id());
+      const auto* built = static_cast<const uint8_t*>(bucket->BucketRecord());
+      const std::vector<uint8_t> before(built, built + recordSize);
+      TOVList& records = bucket->RecordList();
+      listed += records.Count();
+      for (int f = 0; f < table->FieldDefs()->Count(); ++f) {
+        const int32_t offset = table->FieldDefs()->Items(f)->StatusOffset();
+        uint8_t status = 0;
+        for (int r = 0; r < records.Count(); ++r) status |= static_cast<const uint8_t*>(records.Get(r))[offset];
+        EXPECT_EQ(before[size_t(offset)], status) << "bucket " << b << " field " << f;
+      }
+      for (int r = 0; r < records.Count(); ++r) {
+        list.CalcBucketedFieldValue(records.Get(r), id);
+        EXPECT_EQ(id, bucket->Id()) << "bucket " << b << " record " << r;
+      }
+      bucket->UpdateBucketValues();
+      EXPECT_EQ(std::vector<uint8_t>(built, built + recordSize), before) << "bucket " << b;
+    }
+    EXPECT_EQ(int(ids.size()), list.Count());
+    EXPECT_EQ(listed, rows.Count());
+  }
+}
+
 TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {
   buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
   buckets.Open();
