@@ -393,19 +393,28 @@ class TOVRAMBucketList::TKeyPacker {
     }
   }
 
-  // 0 for a date alone, 1 for a date and one other field (the keys whose
-  // Packed<> needs no loop), -1 for any other key.
-  int DateKeyRest() const { return m_dateFirst && m_count <= 2 ? int(m_count) - 1 : -1; }
-  // Pack, for keys of DateKeyRest() kRest.
+  // For a key of a date and at most one other field, the size of that
+  // field (0 without one); -1 for any other key.
+  int DateKeyRest() const {
+    if (!m_dateFirst || m_count > 2) return -1;
+    return m_count == 2 ? int(m_fields[1].byteSize) : 0;
+  }
+  // Pack, for keys of DateKeyRest() kRest, with the rounding given.
   template <int kRest>
-  [[gnu::always_inline]] void Packed(const uint8_t* record, uint64_t (&key)[2]) const {
+  [[gnu::always_inline]] void Packed(const uint8_t* record, uint64_t (&key)[2],
+                                     const TOVRAMCursorBucketer::TDayRounding& rounding) const {
     if constexpr (kRest < 0) {
       Pack(record, key);
     } else {
-      key[0] = std::bit_cast<uint64_t>(GroupDate(record, m_fields[0]));
-      key[1] = kRest == 1 ? Bytes(record, m_fields[1]) : 0;
+      key[0] = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(record + m_fields[0].valueOffset), rounding));
+      const uint8_t* rest = record + m_fields[1].valueOffset;
+      if constexpr (kRest == 0) key[1] = 0;
+      if constexpr (kRest == 1) key[1] = rest[0];
+      if constexpr (kRest == 2) key[1] = ReadValue<uint16_t>(rest);
+      if constexpr (kRest == 4) key[1] = ReadValue<uint32_t>(rest);
     }
   }
+  const TOVRAMCursorBucketer::TDayRounding& Rounding() const { return m_rounding; }
 
   [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
     static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
@@ -508,14 +517,26 @@ class TOVRAMBucketList::TBuildIndex {
       if (head.key == key) return head.target;
     }
   }
+  using TPackBlock = void (*)(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                              const uint8_t** blockRecords, TKey* keys, uint64_t* hashes);
+  // The fastest of the block packers for the packer's key and rounding.
+  static TPackBlock PackBlockOf(const TKeyPacker& packer);
+  // A block of records from first on: each one's pointer, packed key and
+  // its hash. kRest as the packer's DateKeyRest(); with kReckoned, the
+  // group dates are reckoned from the day (days and weeks), none remembered.
+  template <int kRest, bool kReckoned>
+  [[gnu::noinline]] static void PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                                          const uint8_t** blockRecords, TKey* keys, uint64_t* hashes);
+  template <int kRest>
+  static TPackBlock PackBlockFor(const TKeyPacker& packer);
   // Records from `from` on into their buckets by their packed keys (with
   // compute, folded), each one's bucket number written while it fits in a
   // TNumber: the index of the first whose number does not fit (counted and
   // folded, its number in unfitting), else count. kRest as the packer's
   // DateKeyRest().
-  template <int kRest, class TNumber>
-  [[gnu::noinline]] int PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packerOfList,
-                                    const TFolder& folder, bool compute, TNumber* numbers, uint32_t& unfitting);
+  template <class TNumber>
+  int PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer, const TFolder& folder,
+                  bool compute, TNumber* numbers, uint32_t& unfitting);
   TBuildTarget& TargetOfText(const uint8_t* record) {
     m_list.CalcBucketedFieldValue(record, m_id);
     TOVRAMBucketInfo* bucket = m_list.Add(m_id);
@@ -599,14 +620,47 @@ class TOVRAMBucketList::TBuildIndex {
   std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
 };
 
-template <int kRest, class TNumber>
-int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from, int count,
-                                               const TKeyPacker& packerOfList, const TFolder& folder, bool compute,
-                                               TNumber* numbers, uint32_t& unfitting) {
-  // The packer, the fold's lists and the look-up held by the loop itself:
-  // the records' bytes it writes could otherwise be any of them, read again
-  // after each write.
-  const TKeyPacker packer = packerOfList;
+template <int kRest, bool kReckoned>
+void TOVRAMBucketList::TBuildIndex::PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                                              const uint8_t** blockRecords, TKey* keys, uint64_t* hashes) {
+  // A copy the loop keeps in registers; reckoned, its rounding is known to
+  // remember nothing.
+  TOVRAMCursorBucketer::TDayRounding rounding = packer.Rounding();
+  if constexpr (kReckoned) rounding.remembered = false;
+  for (int j = 0; j < size; ++j) {
+    const auto* record = static_cast<const uint8_t*>(records.Get(first + j));
+    blockRecords[j] = record;
+    packer.Packed<kRest>(record, keys[j].word, rounding);
+    hashes[j] = HashOf(keys[j]);
+  }
+}
+
+template <int kRest>
+TOVRAMBucketList::TBuildIndex::TPackBlock TOVRAMBucketList::TBuildIndex::PackBlockFor(const TKeyPacker& packer) {
+  if constexpr (kRest < 0)
+    return &PackBlock<kRest, false>;
+  else
+    return packer.Rounding().remembered ? &PackBlock<kRest, false> : &PackBlock<kRest, true>;
+}
+
+TOVRAMBucketList::TBuildIndex::TPackBlock TOVRAMBucketList::TBuildIndex::PackBlockOf(const TKeyPacker& packer) {
+  switch (packer.DateKeyRest()) {
+    case 0: return PackBlockFor<0>(packer);
+    case 1: return PackBlockFor<1>(packer);
+    case 2: return PackBlockFor<2>(packer);
+    case 4: return PackBlockFor<4>(packer);
+    default: return PackBlockFor<-1>(packer);
+  }
+}
+
+template <class TNumber>
+int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer,
+                                               const TFolder& folder, bool compute, TNumber* numbers,
+                                               uint32_t& unfitting) {
+  // The fold's lists and the look-up held by the loop itself: the records'
+  // bytes it writes could otherwise be any of them, read again after each
+  // write.
+  const TPackBlock packBlock = PackBlockOf(packer);
   const int32_t* const statusOffsets = folder.statusOffsets.data();
   const size_t statusCount = folder.statusOffsets.size();
   const TValueCopy* const lastValues = folder.lastValues.data();
@@ -623,11 +677,7 @@ int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from,
   uint64_t hashes[kBlock];
   for (int start = from; start < count; start += kBlock) {
     const int size = std::min(kBlock, count - start);
-    for (int j = 0; j < size; ++j) {
-      blockRecords[j] = static_cast<const uint8_t*>(records.Get(start + j));
-      packer.Packed<kRest>(blockRecords[j], keys[j].word);
-      hashes[j] = HashOf(keys[j]);
-    }
+    packBlock(packer, records, start, size, blockRecords, keys, hashes);
     for (int j = 0; j < size; ++j) {
       const int i = start + j;
       const uint8_t* const record = blockRecords[j];
@@ -810,11 +860,7 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
       }
       return count;
     }
-    switch (packer.DateKeyRest()) {
-      case 0: return index.PlacePacked<0>(records, from, count, packer, folder, compute, numbers, unfitting);
-      case 1: return index.PlacePacked<1>(records, from, count, packer, folder, compute, numbers, unfitting);
-      default: return index.PlacePacked<-1>(records, from, count, packer, folder, compute, numbers, unfitting);
-    }
+    return index.PlacePacked(records, from, count, packer, folder, compute, numbers, unfitting);
   };
   TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
   uint32_t unfitting = 0;

@@ -380,7 +380,7 @@ TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
 TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
   auto table = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"S", ovrftSmallint}, {"Qty", ovrftFloat},
                           {"Load", ovrftFloat}, {"N", ovrftInteger}, {"Low", ovrftFloat}, {"First", ovrftCurrency},
-                          {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}});
+                          {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}, {"B", ovrftBoolean}});
   uint32_t seed = 7;
   const auto next = [&seed](uint32_t range) {
     seed = seed * 1664525u + 1013904223u;
@@ -392,7 +392,7 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
     const double start = next(6) == 0 ? -40.0 + next(80 * 24) / 24.0 : 45700.0 + next(365 * 24) / 24.0;
     AddValues(*table, {orNull(start), orNull(next(7)), next(3), orNull(next(100) / 4.0), orNull(next(50) * 1.5),
                        orNull(next(9) - 4), orNull(next(1000) / 8.0), orNull(next(500) / 100.0),
-                       orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4)});
+                       orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4), orNull(next(2) == 1)});
   }
   const TOVList& rows = table->RecordList();
   const int recordSize = table->RecSize();
@@ -402,8 +402,9 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
     bool startOfGroup;
   } cases[] = {
       {"start;R", ovgrOneWeek, true},   {"start;R", ovgrOneDay, false}, {"start;R", ovgrOneMonth, true},
-      {"start", ovgrOneWeek, false},    {"R;start", ovgrOneWeek, true}, {"start;S;R", ovgrOneWeek, true},
-      {"Name;start", ovgrOneWeek, true}, {"start;Name", ovgrOneYear, false},
+      {"start", ovgrOneWeek, false},    {"start;S", ovgrOneDay, true},  {"start;B", ovgrOneWeek, false},
+      {"R;start", ovgrOneWeek, true},   {"start;S;R", ovgrOneWeek, true}, {"Name;start", ovgrOneWeek, true},
+      {"start;Name", ovgrOneYear, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end"));
