@@ -532,9 +532,9 @@ class TOVRAMBucketList::TBuildIndex {
   // Records from `from` on into their buckets by their packed keys (with
   // compute, folded), each one's bucket number written while it fits in a
   // TNumber: the index of the first whose number does not fit (counted and
-  // folded, its number in unfitting), else count. kRest as the packer's
-  // DateKeyRest().
-  template <class TNumber>
+  // folded, its number in unfitting), else count. kPlain: computed, and
+  // the fold has statuses and float sums alone.
+  template <bool kPlain, class TNumber>
   int PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer, const TFolder& folder,
                   bool compute, TNumber* numbers, uint32_t& unfitting);
   TBuildTarget& TargetOfText(const uint8_t* record) {
@@ -653,7 +653,7 @@ TOVRAMBucketList::TBuildIndex::TPackBlock TOVRAMBucketList::TBuildIndex::PackBlo
   }
 }
 
-template <class TNumber>
+template <bool kPlain, class TNumber>
 int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer,
                                                const TFolder& folder, bool compute, TNumber* numbers,
                                                uint32_t& unfitting) {
@@ -683,19 +683,26 @@ int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from,
       const uint8_t* const record = blockRecords[j];
       TBuildTarget& target = TargetOfKey(lookup, keys[j], hashes[j]);
       const int recordNo = ++target.count;
-      if (compute) {
-        uint8_t* working = WorkingRecord(target);
+      uint8_t* working = WorkingRecord(target);
+      // A bucket's first record: its key values (the first record's stand
+      // for all), and the one whose number may be the first not to fit, as
+      // numbers grow with the buckets.
+      bool fits = true;
+      if (recordNo == 1) [[unlikely]] {
+        if (compute) folder.AddKeyValues(record, working);
+        fits = target.number <= std::numeric_limits<TNumber>::max();
+      }
+      if (kPlain || compute) {
         for (size_t f = 0; f < statusCount; ++f) working[statusOffsets[f]] |= record[statusOffsets[f]];
-        for (size_t f = 0; f < lastCount; ++f)
-          CopyValue(working + lastValues[f].valueOffset, record + lastValues[f].valueOffset, lastValues[f].byteSize);
-        // The key values are the bucket's: the first record's stand for all.
-        if (recordNo == 1) [[unlikely]] folder.AddKeyValues(record, working);
+        if (!kPlain)
+          for (size_t f = 0; f < lastCount; ++f)
+            CopyValue(working + lastValues[f].valueOffset, record + lastValues[f].valueOffset, lastValues[f].byteSize);
         for (size_t f = 0; f < sumCount; ++f)
           WriteValue<double>(working + floatSums[f],
                              ReadValue<double>(working + floatSums[f]) + ReadValue<double>(record + floatSums[f]));
-        if (combined) folder.AddCombined(Bucket(target), record, working, recordNo);
+        if (!kPlain && combined) folder.AddCombined(Bucket(target), record, working, recordNo);
       }
-      if (target.number > std::numeric_limits<TNumber>::max()) [[unlikely]] {
+      if (!fits) [[unlikely]] {
         unfitting = target.number;
         return i;
       }
@@ -860,7 +867,9 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
       }
       return count;
     }
-    return index.PlacePacked(records, from, count, packer, folder, compute, numbers, unfitting);
+    if (compute && folder.lastValues.empty() && folder.combined.empty())
+      return index.PlacePacked<true>(records, from, count, packer, folder, compute, numbers, unfitting);
+    return index.PlacePacked<false>(records, from, count, packer, folder, compute, numbers, unfitting);
   };
   TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
   uint32_t unfitting = 0;

@@ -292,12 +292,17 @@ TEST_F(BucketerTest, RowsAddedOrDeletedBeforeTheRecordListsAreAskedForKeepEachBu
 }
 
 // Past 65 536 buckets a build keeps wider bucket numbers per record: each
-// bucket still lists its own records, by keys packed and by keys of texts.
+// bucket still lists its own records, by keys packed and by keys of texts,
+// with a sum that is combined as any numeric field or as a float alone.
 TEST(BucketerManyBucketsTest, BucketsPast65536ListTheirOwnRecords) {
   constexpr int kKeys = 70000;
   const int twice[] = {0, 65535, 65536, kKeys - 1};
-  for (const TOVRAMFieldType keyType : {ovrftInteger, ovrftString}) {
-    auto table = MakeTable({{"K", keyType, 8}, {"N", ovrftInteger}});
+  const struct {
+    TOVRAMFieldType keyType, sumType;
+  } shapes[] = {{ovrftInteger, ovrftInteger}, {ovrftString, ovrftInteger}, {ovrftInteger, ovrftFloat}};
+  for (const auto [keyType, sumType] : shapes) {
+    SCOPED_TRACE("sum " + std::to_string(int(sumType)));
+    auto table = MakeTable({{"K", keyType, 8}, {"N", sumType}});
     const auto key = [&](int k) { return keyType == ovrftString ? OleVariant(QString::number(k)) : OleVariant(k); };
     for (int k = 0; k < kKeys; ++k) AddValues(*table, {key(k), 1});
     for (const int k : twice) AddValues(*table, {key(k), 2});
@@ -376,8 +381,11 @@ TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
 // hold the records whose key is its id, and its record what recomputing
 // the bucket alone from them gives (values byte for byte, each status the
 // or of its records'), for keys of each shape a build packs, for keys of
-// texts, and for group dates reckoned and remembered.
+// texts, and for group dates reckoned and remembered; with fields of each
+// kind, and with keys and float sums alone.
 TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
+  auto sums = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"Qty", ovrftFloat}, {"Cur", ovrftCurrency},
+                         {"Load", ovrftFloat}});
   auto table = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"S", ovrftSmallint}, {"Qty", ovrftFloat},
                           {"Load", ovrftFloat}, {"N", ovrftInteger}, {"Low", ovrftFloat}, {"First", ovrftCurrency},
                           {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}, {"B", ovrftBoolean}});
@@ -393,32 +401,40 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
     AddValues(*table, {orNull(start), orNull(next(7)), next(3), orNull(next(100) / 4.0), orNull(next(50) * 1.5),
                        orNull(next(9) - 4), orNull(next(1000) / 8.0), orNull(next(500) / 100.0),
                        orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4), orNull(next(2) == 1)});
+    AddValues(*sums, {orNull(start), orNull(next(7)), orNull(next(100) / 4.0), orNull(next(500) / 100.0),
+                      orNull(next(50) * 1.5)});
   }
-  const TOVList& rows = table->RecordList();
-  const int recordSize = table->RecSize();
   const struct {
     const char* keys;
     TOVGroupMode mode;
     bool startOfGroup;
+    bool sumsAlone = false;
   } cases[] = {
+      {"start;R", ovgrOneWeek, true, true}, {"start;R", ovgrOneDay, false, true}, {"start;R", ovgrOneMonth, false, true},
       {"start;R", ovgrOneWeek, true},   {"start;R", ovgrOneDay, false}, {"start;R", ovgrOneMonth, true},
       {"start", ovgrOneWeek, false},    {"start;S", ovgrOneDay, true},  {"start;B", ovgrOneWeek, false},
       {"R;start", ovgrOneWeek, true},   {"start;S;R", ovgrOneWeek, true}, {"Name;start", ovgrOneWeek, true},
       {"start;Name", ovgrOneYear, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end"));
+    SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end") +
+                 (c.sumsAlone ? " sums alone" : ""));
+    TOVRAMTable& source = c.sumsAlone ? *sums : *table;
+    const TOVList& rows = source.RecordList();
+    const int recordSize = source.RecSize();
     TOVMemoryDatasetBucketer buckets(nullptr);
-    buckets.SetRAMTable(table.get());
+    buckets.SetRAMTable(&source);
     buckets.SetBucketedField(c.keys);
     buckets.SetGroupMode(c.mode);
     buckets.SetShowStartOfGroup(c.startOfGroup);
     buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
     buckets.BucketFieldDefs()->Add("Load", ovbtAverage);
-    buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
-    buckets.BucketFieldDefs()->Add("Low", ovbtMinValue);
-    buckets.BucketFieldDefs()->Add("First", ovbtFirstBucket);
     buckets.BucketFieldDefs()->Add("Cur", ovbtCumulate);
+    if (!c.sumsAlone) {
+      buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
+      buckets.BucketFieldDefs()->Add("Low", ovbtMinValue);
+      buckets.BucketFieldDefs()->Add("First", ovbtFirstBucket);
+    }
     buckets.Open();
     TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
     ASSERT_GT(list.Count(), 10);
@@ -432,8 +448,8 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
       const std::vector<uint8_t> before(built, built + recordSize);
       TOVList& records = bucket->RecordList();
       listed += records.Count();
-      for (int f = 0; f < table->FieldDefs()->Count(); ++f) {
-        const int32_t offset = table->FieldDefs()->Items(f)->StatusOffset();
+      for (int f = 0; f < source.FieldDefs()->Count(); ++f) {
+        const int32_t offset = source.FieldDefs()->Items(f)->StatusOffset();
         uint8_t status = 0;
         for (int r = 0; r < records.Count(); ++r) status |= static_cast<const uint8_t*>(records.Get(r))[offset];
         EXPECT_EQ(before[size_t(offset)], status) << "bucket " << b << " field " << f;
