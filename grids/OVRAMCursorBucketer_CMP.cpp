@@ -406,13 +406,19 @@ class TOVRAMBucketList::TKeyPacker {
     if constexpr (kRest < 0) {
       Pack(record, key);
     } else {
-      key[0] = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(record + m_fields[0].valueOffset), rounding));
-      const uint8_t* rest = record + m_fields[1].valueOffset;
-      if constexpr (kRest == 0) key[1] = 0;
-      if constexpr (kRest == 1) key[1] = rest[0];
-      if constexpr (kRest == 2) key[1] = ReadValue<uint16_t>(rest);
-      if constexpr (kRest == 4) key[1] = ReadValue<uint32_t>(rest);
+      key[0] = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(record + DateOffset()), rounding));
+      key[1] = Rest<kRest>(record);
     }
+  }
+  // Of keys of DateKeyRest() kRest >= 0: the date's offset, the other field's value.
+  int32_t DateOffset() const { return m_fields[0].valueOffset; }
+  template <int kRest>
+  [[gnu::always_inline]] uint64_t Rest(const uint8_t* record) const {
+    const uint8_t* rest = record + m_fields[1].valueOffset;
+    if constexpr (kRest == 1) return rest[0];
+    if constexpr (kRest == 2) return ReadValue<uint16_t>(rest);
+    if constexpr (kRest == 4) return ReadValue<uint32_t>(rest);
+    return 0;
   }
   const TOVRAMCursorBucketer::TDayRounding& Rounding() const { return m_rounding; }
 
@@ -471,7 +477,8 @@ struct TOVRAMBucketList::TBuildTarget {
 // over a power of two slots of 4 bytes, at most a quarter full (few keys
 // meet another's slot, each a mispredicted branch): the slots and the
 // entries stay small enough for the core's own caches while the records
-// stream past.
+// stream past. Keys of a date reckoned from its day have a direct index in
+// front of the slots (TWindow).
 class TOVRAMBucketList::TBuildIndex {
  public:
   explicit TBuildIndex(TOVRAMBucketList& list)
@@ -517,16 +524,37 @@ class TOVRAMBucketList::TBuildIndex {
       if (head.key == key) return head.target;
     }
   }
+  // In front of the slots for keys of a date reckoned from its day (days
+  // and weeks) and at most one other field: a direct index with a cell for
+  // each pair of a group and a value of the other field in a window of
+  // both, holding the bucket's number + 1, 0 until the slots have been
+  // asked once. Set from the first block of records; the keys outside it
+  // have the slots alone.
+  struct TWindow {
+    uint64_t groups = 0;      // 0 without a window
+    int restShift = 0;        // it holds 1 << restShift values of the other field
+    uint64_t groupBase = 0;   // its first group
+    uint64_t restBase = 0;    // its first value
+    uint64_t adjust = 0;      // a group's index: (its day + adjust) * multiplier
+    uint64_t multiplier = 1;  // (exact for a week's days: the inverse of 7)
+  };
+  static constexpr uint32_t kNoCell = ~0u;
+  static constexpr uint64_t kMaxCells = 1 << 14;
   using TPackBlock = void (*)(const TKeyPacker& packer, const TOVList& records, int first, int size,
-                              const uint8_t** blockRecords, TKey* keys, uint64_t* hashes);
+                              const uint8_t** blockRecords, TKey* keys, uint32_t* cells, const TWindow& window);
   // The fastest of the block packers for the packer's key and rounding.
   static TPackBlock PackBlockOf(const TKeyPacker& packer);
   // A block of records from first on: each one's pointer, packed key and
-  // its hash. kRest as the packer's DateKeyRest(); with kReckoned, the
-  // group dates are reckoned from the day (days and weeks), none remembered.
+  // cell of the window (kNoCell outside it). kRest as the packer's
+  // DateKeyRest(); with kReckoned, the group dates are reckoned from the
+  // day (days and weeks), none remembered, and the window applies.
   template <int kRest, bool kReckoned>
   [[gnu::noinline]] static void PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
-                                          const uint8_t** blockRecords, TKey* keys, uint64_t* hashes);
+                                          const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
+                                          const TWindow& window);
+  // The window around the groups and values of these records' keys, if
+  // its cells are few enough.
+  static TWindow WindowOf(const TKeyPacker& packer, const TKey* keys, const uint8_t* const* blockRecords, int size);
   template <int kRest>
   static TPackBlock PackBlockFor(const TKeyPacker& packer);
   // Records from `from` on into their buckets by their packed keys (with
@@ -615,6 +643,9 @@ class TOVRAMBucketList::TBuildIndex {
   std::string m_id;
   std::vector<uint32_t> m_slots;  // for packed keys
   int m_shift = 64 - 6;
+  TWindow m_window;
+  bool m_windowTried = false;
+  std::vector<uint32_t> m_direct;  // the window's cells
   TLines m_entries;  // by bucket number
   size_t m_entryCapacity = 0;
   std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
@@ -622,17 +653,71 @@ class TOVRAMBucketList::TBuildIndex {
 
 template <int kRest, bool kReckoned>
 void TOVRAMBucketList::TBuildIndex::PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
-                                              const uint8_t** blockRecords, TKey* keys, uint64_t* hashes) {
-  // A copy the loop keeps in registers; reckoned, its rounding is known to
+                                              const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
+                                              const TWindow& windowOfIndex) {
+  // Copies the loop keeps in registers; reckoned, its rounding is known to
   // remember nothing.
   TOVRAMCursorBucketer::TDayRounding rounding = packer.Rounding();
   if constexpr (kReckoned) rounding.remembered = false;
+  const TWindow window = windowOfIndex;
   for (int j = 0; j < size; ++j) {
     const auto* record = static_cast<const uint8_t*>(records.Get(first + j));
     blockRecords[j] = record;
-    packer.Packed<kRest>(record, keys[j].word, rounding);
-    hashes[j] = HashOf(keys[j]);
+    uint32_t cell = kNoCell;
+    if constexpr (kReckoned) {
+      const double date = ReadValue<double>(record + packer.DateOffset());
+      if (std::fabs(date) < 1e9) [[likely]] {
+        const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
+        const uint64_t rest = packer.Rest<kRest>(record);
+        keys[j].word[0] = std::bit_cast<uint64_t>(double(day));
+        keys[j].word[1] = rest;
+        const uint64_t group = (uint64_t(day) + window.adjust) * window.multiplier - window.groupBase;
+        const uint64_t value = rest - window.restBase;
+        if (group < window.groups && value >> window.restShift == 0) cell = uint32_t(group << window.restShift | value);
+      } else {
+        packer.Packed<kRest>(record, keys[j].word, rounding);
+      }
+    } else {
+      packer.Packed<kRest>(record, keys[j].word, rounding);
+    }
+    cells[j] = cell;
   }
+}
+
+TOVRAMBucketList::TBuildIndex::TWindow TOVRAMBucketList::TBuildIndex::WindowOf(const TKeyPacker& packer,
+                                                                               const TKey* keys,
+                                                                               const uint8_t* const* blockRecords,
+                                                                               int size) {
+  const TOVRAMCursorBucketer::TDayRounding& rounding = packer.Rounding();
+  TWindow window;
+  const bool weeks = rounding.weekMask != 0;
+  window.adjust = weeks ? uint64_t(rounding.weekdayOffset - rounding.lastDay) : 0;
+  window.multiplier = weeks ? 0x6DB6DB6DB6DB6DB7ull : 1;
+  int64_t lowGroup = std::numeric_limits<int64_t>::max(), highGroup = std::numeric_limits<int64_t>::min();
+  uint64_t lowRest = std::numeric_limits<uint64_t>::max(), highRest = 0;
+  for (int j = 0; j < size; ++j) {
+    const double date = ReadValue<double>(blockRecords[j] + packer.DateOffset());
+    if (!(std::fabs(date) < 1e9)) continue;
+    const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
+    const auto group = int64_t((uint64_t(day) + window.adjust) * window.multiplier);
+    lowGroup = std::min(lowGroup, group);
+    highGroup = std::max(highGroup, group);
+    lowRest = std::min(lowRest, keys[j].word[1]);
+    highRest = std::max(highRest, keys[j].word[1]);
+  }
+  if (lowGroup > highGroup) return {};
+  // Twice the spread of the block, less when that makes too many cells.
+  const uint64_t groupSpread = uint64_t(highGroup - lowGroup) + 1, restSpread = highRest - lowRest + 1;
+  for (const uint64_t margin : {2, 1}) {
+    const uint64_t groups = std::bit_ceil(groupSpread * margin), values = std::bit_ceil(restSpread * margin);
+    if (groups > kMaxCells || values > kMaxCells || groups * values > kMaxCells) continue;
+    window.groups = groups;
+    window.restShift = std::countr_zero(values);
+    window.groupBase = uint64_t(lowGroup) - (groups - groupSpread) / 2;
+    window.restBase = lowRest - std::min(lowRest, (values - restSpread) / 2);
+    return window;
+  }
+  return {};
 }
 
 template <int kRest>
@@ -669,19 +754,31 @@ int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from,
   const size_t sumCount = folder.floatSums.size();
   const bool combined = !folder.combined.empty();
   TLookup lookup = Lookup();
-  // A block of records at a time: first every key packed and hashed (no
-  // record waits on another's), then each record placed.
+  // Only a packer of reckoned dates gives cells.
+  const bool windowed = packer.DateKeyRest() >= 0 && !packer.Rounding().remembered;
+  uint32_t* direct = m_direct.data();
+  // A block of records at a time: first every key packed (no record waits
+  // on another's), then each record placed.
   constexpr int kBlock = 64;
   const uint8_t* blockRecords[kBlock];
   TKey keys[kBlock];
-  uint64_t hashes[kBlock];
+  uint32_t cells[kBlock];
   for (int start = from; start < count; start += kBlock) {
     const int size = std::min(kBlock, count - start);
-    packBlock(packer, records, start, size, blockRecords, keys, hashes);
+    packBlock(packer, records, start, size, blockRecords, keys, cells, m_window);
     for (int j = 0; j < size; ++j) {
       const int i = start + j;
       const uint8_t* const record = blockRecords[j];
-      TBuildTarget& target = TargetOfKey(lookup, keys[j], hashes[j]);
+      const uint32_t cell = cells[j];
+      const uint32_t taken = cell != kNoCell ? direct[cell] : 0;
+      TBuildTarget* found;
+      if (taken != 0) [[likely]] {
+        found = &reinterpret_cast<THead*>(lookup.entries + (taken - 1) * lookup.stride)->target;
+      } else {
+        found = &TargetOfKey(lookup, keys[j], HashOf(keys[j]));
+        if (cell != kNoCell) direct[cell] = found->number + 1;
+      }
+      TBuildTarget& target = *found;
       const int recordNo = ++target.count;
       uint8_t* working = WorkingRecord(target);
       // A bucket's first record: its key values (the first record's stand
@@ -707,6 +804,12 @@ int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from,
         return i;
       }
       numbers[i] = TNumber(target.number);
+    }
+    if (windowed && !m_windowTried) {
+      m_windowTried = true;
+      m_window = WindowOf(packer, keys, blockRecords, size);
+      m_direct.assign(m_window.groups << m_window.restShift, 0);
+      direct = m_direct.data();
     }
   }
   return count;

@@ -283,14 +283,17 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
     int64_t lastDay = 0;        // 6 for a week's last day
   };
   const TDayRounding& DayRounding() const { return m_dayRounding; }
+  // The day number of a day's group, for a rounding that remembers nothing.
+  static int64_t ReckonedGroupDay(int64_t day, const TDayRounding& rounding) {
+    return day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay;
+  }
   // A date rounded to its group: the group's start, or the day before the next one.
   TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
   // With a copy of DayRounding() that a loop keeps at hand.
   [[gnu::always_inline]] TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
     if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
     const auto day = int64_t(date);                         // truncated, as the day number is
-    if (!rounding.remembered)
-      return double(day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay);
+    if (!rounding.remembered) return double(ReckonedGroupDay(day, rounding));
     const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
     if (entry.known && entry.day == day) return entry.group;
     return RememberGroupDate(day, date);

@@ -401,8 +401,11 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
     AddValues(*table, {orNull(start), orNull(next(7)), next(3), orNull(next(100) / 4.0), orNull(next(50) * 1.5),
                        orNull(next(9) - 4), orNull(next(1000) / 8.0), orNull(next(500) / 100.0),
                        orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4), orNull(next(2) == 1)});
-    AddValues(*sums, {orNull(start), orNull(next(7)), orNull(next(100) / 4.0), orNull(next(500) / 100.0),
-                      orNull(next(50) * 1.5)});
+    // The first rows within two months and four resources, so that a
+    // build indexes those directly and the rest by their hash.
+    const bool early = i < 150;
+    AddValues(*sums, {orNull(early ? 45700.0 + next(60 * 24) / 24.0 : start), orNull(next(early ? 4 : 7)),
+                      orNull(next(100) / 4.0), orNull(next(500) / 100.0), orNull(next(50) * 1.5)});
   }
   const struct {
     const char* keys;
