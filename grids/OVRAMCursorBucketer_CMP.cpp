@@ -13,6 +13,10 @@
 
 #include "platform/com/Exceptions.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Value bytes of a field; the common widths without a call.
@@ -824,26 +828,49 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   return bucket;
 }
 
-uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
-  if (count > m_narrowCapacity) {
-    m_narrow.reset();  // before the new memory is taken
-    m_narrow.reset(new uint16_t[count]);
-    m_narrowCapacity = count;
+void TOVRAMBucketList::TRecordBuckets::TMemory::Reserve(size_t size) {
+  if (size <= m_size) return;
+  Free();  // before the new memory is taken
+#ifdef __linux__
+  if (size >= 64 * 1024) {
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory != MAP_FAILED) {
+      m_memory = memory;
+      m_size = size;
+      m_mapped = true;
+      return;
+    }
   }
+#endif
+  m_memory = ::operator new(size);
+  m_size = size;
+  m_mapped = false;
+}
+
+void TOVRAMBucketList::TRecordBuckets::TMemory::Free() {
+  if (!m_memory) return;
+#ifdef __linux__
+  if (m_mapped) munmap(m_memory, m_size);
+#endif
+  if (!m_mapped) ::operator delete(m_memory);
+  m_memory = nullptr;
+  m_size = 0;
+  m_mapped = false;
+}
+
+uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
+  m_narrow.Reserve(count * sizeof(uint16_t));
   m_count = count;
   m_wide = false;
-  return m_narrow.get();
+  return static_cast<uint16_t*>(m_narrow.Get());
 }
 
 uint32_t* TOVRAMBucketList::TRecordBuckets::Widen(size_t done) {
-  if (m_count > m_wideCapacity) {
-    m_wideNumbers.reset();
-    m_wideNumbers.reset(new uint32_t[m_count]);
-    m_wideCapacity = m_count;
-  }
-  std::copy_n(m_narrow.get(), done, m_wideNumbers.get());
+  m_wideNumbers.Reserve(m_count * sizeof(uint32_t));
+  auto* wide = static_cast<uint32_t*>(m_wideNumbers.Get());
+  std::copy_n(Narrow(), done, wide);
   m_wide = true;
-  return m_wideNumbers.get();
+  return wide;
 }
 
 void TOVRAMBucketList::MakeRecordLists() {

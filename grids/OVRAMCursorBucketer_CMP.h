@@ -177,18 +177,35 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
    public:
     size_t Count() const { return m_count; }
     bool IsWide() const { return m_wide; }
-    const uint16_t* Narrow() const { return m_narrow.get(); }
-    const uint32_t* Wide() const { return m_wideNumbers.get(); }
+    const uint16_t* Narrow() const { return static_cast<const uint16_t*>(m_narrow.Get()); }
+    const uint32_t* Wide() const { return static_cast<const uint32_t*>(m_wideNumbers.Get()); }
     // Room for count numbers of 16 bits.
     uint16_t* StartNarrow(size_t count);
     // Room for the same count of 32 bits, holding the first done numbers.
     uint32_t* Widen(size_t done);
 
    private:
-    std::unique_ptr<uint16_t[]> m_narrow;
-    std::unique_ptr<uint32_t[]> m_wideNumbers;
-    size_t m_narrowCapacity = 0;
-    size_t m_wideCapacity = 0;
+    // Memory whose pages are all mapped when it is taken, where the system
+    // allows, since a build writes all of it: the first build faulted them
+    // in one at a time.
+    class TMemory {
+     public:
+      TMemory() = default;
+      TMemory(const TMemory&) = delete;
+      TMemory& operator=(const TMemory&) = delete;
+      ~TMemory() { Free(); }
+      void* Get() const { return m_memory; }
+      // At least size bytes; the contents are not kept.
+      void Reserve(size_t size);
+
+     private:
+      void Free();
+      void* m_memory = nullptr;
+      size_t m_size = 0;
+      bool m_mapped = false;
+    };
+    TMemory m_narrow;
+    TMemory m_wideNumbers;
     size_t m_count = 0;
     bool m_wide = false;
   };
