@@ -548,8 +548,8 @@ class TOVRAMBucketList::TBuildIndex {
                               const uint8_t** blockRecords, TKey* keys, uint32_t* cells, const TWindow& window);
   // The fastest of the block packers for the packer's key and rounding.
   static TPackBlock PackBlockOf(const TKeyPacker& packer);
-  // A block of records from first on: each one's pointer, packed key and
-  // cell of the window (kNoCell outside it). kRest as the packer's
+  // A block of records from first on: each one's pointer, and its cell of
+  // the window, or kNoCell and its packed key outside it. kRest as the packer's
   // DateKeyRest(); with kReckoned, the group dates are reckoned from the
   // day (days and weeks), none remembered, and the window applies.
   template <int kRest, bool kReckoned>
@@ -673,11 +673,14 @@ void TOVRAMBucketList::TBuildIndex::PackBlock(const TKeyPacker& packer, const TO
       if (std::fabs(date) < 1e9) [[likely]] {
         const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
         const uint64_t rest = packer.Rest<kRest>(record);
-        keys[j].word[0] = std::bit_cast<uint64_t>(double(day));
-        keys[j].word[1] = rest;
         const uint64_t group = (uint64_t(day) + window.adjust) * window.multiplier - window.groupBase;
         const uint64_t value = rest - window.restBase;
-        if (group < window.groups && value >> window.restShift == 0) cell = uint32_t(group << window.restShift | value);
+        if (group < window.groups && value >> window.restShift == 0) {
+          cell = uint32_t(group << window.restShift | value);  // the key is packed again if its cell is new
+        } else {
+          keys[j].word[0] = std::bit_cast<uint64_t>(double(day));
+          keys[j].word[1] = rest;
+        }
       } else {
         packer.Packed<kRest>(record, keys[j].word, rounding);
       }
@@ -779,6 +782,7 @@ int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from,
       if (taken != 0) [[likely]] {
         found = &reinterpret_cast<THead*>(lookup.entries + (taken - 1) * lookup.stride)->target;
       } else {
+        if (cell != kNoCell) packer.Pack(record, keys[j].word);
         found = &TargetOfKey(lookup, keys[j], HashOf(keys[j]));
         if (cell != kNoCell) direct[cell] = found->number + 1;
       }
