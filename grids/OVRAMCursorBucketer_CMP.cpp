@@ -556,8 +556,8 @@ class TOVRAMBucketList::TBuildIndex {
   [[gnu::noinline]] static void PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
                                           const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
                                           const TWindow& window);
-  // The window around the groups and values of these records' keys, if
-  // its cells are few enough.
+  // The window around the groups and values of these records' keys (all
+  // packed, as no window was set yet), if its cells are few enough.
   static TWindow WindowOf(const TKeyPacker& packer, const TKey* keys, const uint8_t* const* blockRecords, int size);
   template <int kRest>
   static TPackBlock PackBlockFor(const TKeyPacker& packer);
@@ -700,28 +700,35 @@ TOVRAMBucketList::TBuildIndex::TWindow TOVRAMBucketList::TBuildIndex::WindowOf(c
   const bool weeks = rounding.weekMask != 0;
   window.adjust = weeks ? uint64_t(rounding.weekdayOffset - rounding.lastDay) : 0;
   window.multiplier = weeks ? 0x6DB6DB6DB6DB6DB7ull : 1;
-  int64_t lowGroup = std::numeric_limits<int64_t>::max(), highGroup = std::numeric_limits<int64_t>::min();
-  uint64_t lowRest = std::numeric_limits<uint64_t>::max(), highRest = 0;
-  for (int j = 0; j < size; ++j) {
+  // The middle half of the block's groups and of its values (null dates or
+  // far values do not widen the window for the others): twice that spread
+  // covers the whole of an even spread.
+  std::array<int64_t, 64> groups;
+  std::array<uint64_t, 64> rests;
+  size_t dated = 0;
+  for (int j = 0; j < size && dated < groups.size(); ++j) {
     const double date = ReadValue<double>(blockRecords[j] + packer.DateOffset());
     if (!(std::fabs(date) < 1e9)) continue;
     const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
-    const auto group = int64_t((uint64_t(day) + window.adjust) * window.multiplier);
-    lowGroup = std::min(lowGroup, group);
-    highGroup = std::max(highGroup, group);
-    lowRest = std::min(lowRest, keys[j].word[1]);
-    highRest = std::max(highRest, keys[j].word[1]);
+    groups[dated] = int64_t((uint64_t(day) + window.adjust) * window.multiplier);
+    rests[dated] = keys[j].word[1];
+    ++dated;
   }
-  if (lowGroup > highGroup) return {};
-  // Twice the spread of the block, less when that makes too many cells.
+  if (dated == 0) return {};
+  std::sort(groups.begin(), groups.begin() + dated);
+  std::sort(rests.begin(), rests.begin() + dated);
+  const size_t trimmed = dated / 4;
+  const int64_t lowGroup = groups[trimmed], highGroup = groups[dated - 1 - trimmed];
+  const uint64_t lowRest = rests[trimmed], highRest = rests[dated - 1 - trimmed];
+  // Less when that makes too many cells.
   const uint64_t groupSpread = uint64_t(highGroup - lowGroup) + 1, restSpread = highRest - lowRest + 1;
   for (const uint64_t margin : {2, 1}) {
-    const uint64_t groups = std::bit_ceil(groupSpread * margin), values = std::bit_ceil(restSpread * margin);
-    if (groups > kMaxCells || values > kMaxCells || groups * values > kMaxCells) continue;
-    window.groups = groups;
-    window.restShift = std::countr_zero(values);
-    window.groupBase = uint64_t(lowGroup) - (groups - groupSpread) / 2;
-    window.restBase = lowRest - std::min(lowRest, (values - restSpread) / 2);
+    const uint64_t groupCount = std::bit_ceil(groupSpread * margin), valueCount = std::bit_ceil(restSpread * margin);
+    if (groupCount > kMaxCells || valueCount > kMaxCells || groupCount * valueCount > kMaxCells) continue;
+    window.groups = groupCount;
+    window.restShift = std::countr_zero(valueCount);
+    window.groupBase = uint64_t(lowGroup) - (groupCount - groupSpread) / 2;
+    window.restBase = lowRest - std::min(lowRest, (valueCount - restSpread) / 2);
     return window;
   }
   return {};

@@ -384,8 +384,10 @@ TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
 // texts, and for group dates reckoned and remembered; with fields of each
 // kind, and with keys and float sums alone.
 TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
-  auto sums = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"Qty", ovrftFloat}, {"Cur", ovrftCurrency},
-                         {"Load", ovrftFloat}});
+  const std::vector<TFieldSpec> sumFields = {
+      {"start", ovrftDateTime}, {"R", ovrftInteger}, {"Qty", ovrftFloat}, {"Cur", ovrftCurrency}, {"Load", ovrftFloat}};
+  auto sums = MakeTable(sumFields);
+  auto spread = MakeTable(sumFields);  // the same from the first row on
   auto table = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"S", ovrftSmallint}, {"Qty", ovrftFloat},
                           {"Load", ovrftFloat}, {"N", ovrftInteger}, {"Low", ovrftFloat}, {"First", ovrftCurrency},
                           {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}, {"B", ovrftBoolean}});
@@ -396,24 +398,30 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
   };
   const auto orNull = [&](OleVariant value) { return next(8) == 0 ? OleVariant::Null() : value; };
   for (int i = 0; i < 4000; ++i) {
-    // Hours over a year from 2025, and some before 1900 (negative dates).
+    // Hours over a year from 2025, and some before 1900 (negative dates);
+    // but the first rows within two months and fewer resources, so that a
+    // build indexes those directly and the rest by their hash (spread: by
+    // their hash alone).
     const double start = next(6) == 0 ? -40.0 + next(80 * 24) / 24.0 : 45700.0 + next(365 * 24) / 24.0;
-    AddValues(*table, {orNull(start), orNull(next(7)), next(3), orNull(next(100) / 4.0), orNull(next(50) * 1.5),
-                       orNull(next(9) - 4), orNull(next(1000) / 8.0), orNull(next(500) / 100.0),
-                       orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4), orNull(next(2) == 1)});
-    // The first rows within two months and four resources, so that a
-    // build indexes those directly and the rest by their hash.
     const bool early = i < 150;
-    AddValues(*sums, {orNull(early ? 45700.0 + next(60 * 24) / 24.0 : start), orNull(next(early ? 4 : 7)),
-                      orNull(next(100) / 4.0), orNull(next(500) / 100.0), orNull(next(50) * 1.5)});
+    const double first = early ? 45700.0 + next(60 * 24) / 24.0 : start;
+    AddValues(*table, {orNull(first), orNull(next(early ? 4 : 7)), next(3), orNull(next(100) / 4.0),
+                       orNull(next(50) * 1.5), orNull(next(9) - 4), orNull(next(1000) / 8.0),
+                       orNull(next(500) / 100.0), orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4),
+                       orNull(next(2) == 1)});
+    const std::vector<OleVariant> values = {orNull(next(7)), orNull(next(100) / 4.0), orNull(next(500) / 100.0),
+                                            orNull(next(50) * 1.5)};
+    AddValues(*sums, {orNull(first), values[0], values[1], values[2], values[3]});
+    AddValues(*spread, {orNull(start), values[0], values[1], values[2], values[3]});
   }
   const struct {
     const char* keys;
     TOVGroupMode mode;
     bool startOfGroup;
-    bool sumsAlone = false;
+    TOVRAMTable* sumsAlone = nullptr;  // else the table of every kind of field
   } cases[] = {
-      {"start;R", ovgrOneWeek, true, true}, {"start;R", ovgrOneDay, false, true}, {"start;R", ovgrOneMonth, false, true},
+      {"start;R", ovgrOneWeek, true, sums.get()},   {"start;R", ovgrOneDay, false, sums.get()},
+      {"start;R", ovgrOneMonth, false, sums.get()}, {"start;R", ovgrOneWeek, false, spread.get()},
       {"start;R", ovgrOneWeek, true},   {"start;R", ovgrOneDay, false}, {"start;R", ovgrOneMonth, true},
       {"start", ovgrOneWeek, false},    {"start;S", ovgrOneDay, true},  {"start;B", ovgrOneWeek, false},
       {"R;start", ovgrOneWeek, true},   {"start;S;R", ovgrOneWeek, true}, {"Name;start", ovgrOneWeek, true},
@@ -422,7 +430,7 @@ TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end") +
                  (c.sumsAlone ? " sums alone" : ""));
-    TOVRAMTable& source = c.sumsAlone ? *sums : *table;
+    TOVRAMTable& source = c.sumsAlone ? *c.sumsAlone : *table;
     const TOVList& rows = source.RecordList();
     const int recordSize = source.RecSize();
     TOVMemoryDatasetBucketer buckets(nullptr);
