@@ -549,9 +549,9 @@ class TOVRAMBucketList::TBuildIndex {
   // The fastest of the block packers for the packer's key and rounding.
   static TPackBlock PackBlockOf(const TKeyPacker& packer);
   // A block of records from first on: each one's pointer, and its cell of
-  // the window, or kNoCell and its packed key outside it. kRest as the packer's
-  // DateKeyRest(); with kReckoned, the group dates are reckoned from the
-  // day (days and weeks), none remembered, and the window applies.
+  // the window, or kNoCell and its packed key outside it. kRest as the
+  // packer's DateKeyRest(); with kReckoned, the group dates are reckoned
+  // from the day (days and weeks), none remembered, and the window applies.
   template <int kRest, bool kReckoned>
   [[gnu::noinline]] static void PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
                                           const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
@@ -720,7 +720,8 @@ TOVRAMBucketList::TBuildIndex::TWindow TOVRAMBucketList::TBuildIndex::WindowOf(c
   const size_t trimmed = dated / 4;
   const int64_t lowGroup = groups[trimmed], highGroup = groups[dated - 1 - trimmed];
   const uint64_t lowRest = rests[trimmed], highRest = rests[dated - 1 - trimmed];
-  // Less when that makes too many cells.
+  // Twice the middle half's spread, or that spread alone when twice makes
+  // too many cells.
   const uint64_t groupSpread = uint64_t(highGroup - lowGroup) + 1, restSpread = highRest - lowRest + 1;
   for (const uint64_t margin : {2, 1}) {
     const uint64_t groupCount = std::bit_ceil(groupSpread * margin), valueCount = std::bit_ceil(restSpread * margin);
