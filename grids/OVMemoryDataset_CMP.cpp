@@ -102,9 +102,9 @@ void TOVMemoryDataset::SetSortedField(const QString& sortedField) {
   const TBookmark bookmark = GetBookmark();
   // Found by its id while the cursor stands near it, then by its pointer in
   // the sorted list: no id read from every record.
-  m_sortBookmarkRecord = bookmark.size() == int(sizeof(int32_t))
-                             ? m_cursor->RecordNearPosition(RecordIdOf(reinterpret_cast<const uint8_t*>(bookmark.constData()), 0))
-                             : nullptr;
+  const auto* bookmarkBytes = reinterpret_cast<const uint8_t*>(bookmark.constData());
+  m_sortBookmarkRecord =
+      bookmark.size() == int(sizeof(int32_t)) ? m_cursor->RecordNearPosition(RecordIdOf(bookmarkBytes, 0)) : nullptr;
   try {
     m_cursor->SetSortedField(sortedField);
     if (bookmark.isEmpty())
