@@ -100,11 +100,22 @@ void TOVMemoryDataset::SetSortedField(const QString& sortedField) {
   if (!m_cursor) return;
   CheckBrowseMode();
   const TBookmark bookmark = GetBookmark();
-  m_cursor->SetSortedField(sortedField);
-  if (bookmark.isEmpty())
-    Resync({});
-  else
-    GotoBookmark(bookmark);
+  // Found by its id while the cursor stands near it, then by its pointer in
+  // the sorted list: no id read from every record.
+  const auto* bookmarkBytes = reinterpret_cast<const uint8_t*>(bookmark.constData());
+  m_sortBookmarkRecord =
+      bookmark.size() == int(sizeof(int32_t)) ? m_cursor->RecordNearPosition(RecordIdOf(bookmarkBytes, 0)) : nullptr;
+  try {
+    m_cursor->SetSortedField(sortedField);
+    if (bookmark.isEmpty())
+      Resync({});
+    else
+      GotoBookmark(bookmark);
+  } catch (...) {
+    m_sortBookmarkRecord = nullptr;
+    throw;
+  }
+  m_sortBookmarkRecord = nullptr;
 }
 
 void TOVMemoryDataset::SetIndexName(const QString& name) {
@@ -590,7 +601,11 @@ void TOVMemoryDataset::InternalGotoBookmark(const TBookmark& bookmark) {
   if (bookmark.size() < int(sizeof(int32_t)))
     DatabaseError(QStringLiteral("InternalGoToBookmark: invalid (nil) bookmark"));
   const int32_t id = RecordIdOf(reinterpret_cast<const uint8_t*>(bookmark.constData()), 0);
-  if (id != -1) m_cursor->SetRecordID(id);
+  if (id == -1) return;
+  if (m_sortBookmarkRecord && TOVRAMTable::InternalGetRecordID(m_sortBookmarkRecord) == id)
+    m_cursor->SetRecIndexByRecord(m_sortBookmarkRecord);
+  else
+    m_cursor->SetRecordID(id);
 }
 
 void TOVMemoryDataset::InternalSetToRecord(TRecordBuffer buffer) {

@@ -208,4 +208,7 @@ class OVORVANE20_EXPORT TOVMemoryDataset : public TDataSet {
   TOVRAMTable* m_table = nullptr;
   TOVRAMCursor* m_cursor = nullptr;
   QString m_sortedField;
+  // While a sort goes back to its bookmark: the bookmarked record, found
+  // before the sort; null when not found.
+  void* m_sortBookmarkRecord = nullptr;
 };

@@ -13,6 +13,10 @@
 
 #include "platform/com/Exceptions.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Value bytes of a field; the common widths without a call.
@@ -102,17 +106,20 @@ struct TOVRAMBucketList::TFolder {
     for (const int32_t offset : statusOffsets) target[offset] |= record[offset];
     for (const TValueCopy& copy : lastValues)
       CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
-    if (writeKeyValues) {
-      for (const int32_t offset : groupDateOffsets)
-        WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
-      for (const TValueCopy& copy : keyValues)
-        CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
-    }
+    if (writeKeyValues) AddKeyValues(record, target);
     for (const int32_t offset : floatSums)
       WriteValue<double>(target + offset, ReadValue<double>(target + offset) + ReadValue<double>(record + offset));
-    if (combined.empty()) return;
+    if (!combined.empty()) AddCombined(bucketOf(), record, target, recordNo);
+  }
+  // The parts of Add a build's loop calls apart.
+  void AddKeyValues(const uint8_t* record, uint8_t* target) const {
+    for (const int32_t offset : groupDateOffsets)
+      WriteValue<double>(target + offset, bucketer->GroupDate(ReadValue<double>(record + offset)));
+    for (const TValueCopy& copy : keyValues)
+      CopyValue(target + copy.valueOffset, record + copy.valueOffset, copy.byteSize);
+  }
+  void AddCombined(TOVRAMBucketInfo& bucket, const uint8_t* record, uint8_t* target, int recordNo) const {
     const double recordDate = dateOffset >= 0 ? ReadValue<double>(record + dateOffset) : 0.0;
-    TOVRAMBucketInfo& bucket = bucketOf();
     for (const TOVRAMBucketInfo::TFieldPlan& field : combined)
       bucket.CalculateFieldValue(field, recordNo, recordDate, record + field.statusOffset + 1,
                                  target + field.statusOffset + 1);
@@ -390,6 +397,35 @@ class TOVRAMBucketList::TKeyPacker {
     }
   }
 
+  // For a key of a date and at most one other field, the size of that
+  // field (0 without one); -1 for any other key.
+  int DateKeyRest() const {
+    if (!m_dateFirst || m_count > 2) return -1;
+    return m_count == 2 ? int(m_fields[1].byteSize) : 0;
+  }
+  // Pack, for keys of DateKeyRest() kRest, with the rounding given.
+  template <int kRest>
+  [[gnu::always_inline]] void Packed(const uint8_t* record, uint64_t (&key)[2],
+                                     const TOVRAMCursorBucketer::TDayRounding& rounding) const {
+    if constexpr (kRest < 0) {
+      Pack(record, key);
+    } else {
+      key[0] = std::bit_cast<uint64_t>(m_bucketer->GroupDate(ReadValue<double>(record + DateOffset()), rounding));
+      key[1] = Rest<kRest>(record);
+    }
+  }
+  // Of keys of DateKeyRest() kRest >= 0: the date's offset, the other field's value.
+  int32_t DateOffset() const { return m_fields[0].valueOffset; }
+  template <int kRest>
+  [[gnu::always_inline]] uint64_t Rest(const uint8_t* record) const {
+    const uint8_t* rest = record + m_fields[1].valueOffset;
+    if constexpr (kRest == 1) return rest[0];
+    if constexpr (kRest == 2) return ReadValue<uint16_t>(rest);
+    if constexpr (kRest == 4) return ReadValue<uint32_t>(rest);
+    return 0;
+  }
+  const TOVRAMCursorBucketer::TDayRounding& Rounding() const { return m_rounding; }
+
   [[gnu::always_inline]] void Pack(const uint8_t* record, uint64_t (&key)[2]) const {
     static_assert(std::endian::native == std::endian::little, "the key's bytes are laid out from its low bits");
     if (m_dateFirst) {
@@ -435,15 +471,18 @@ class TOVRAMBucketList::TKeyPacker {
 // What a build keeps of a bucket beside its key; its working record follows.
 struct TOVRAMBucketList::TBuildTarget {
   uint32_t number;
-  int32_t count;  // of its records so far; 0 marks an empty slot
+  int32_t count;  // of its records so far
 };
 
-// The buckets by their keys while a build runs: open addressing over a
-// power of two slots, at most a quarter full (few keys meet another's
-// slot, each a mispredicted branch). A slot holds a bucket's key, its
-// target and the working record in which its bucket record is computed
-// (copied out at the end), in one cache line for records of up to 40
-// bytes, so that a record's bucket costs one look-up in memory.
+// The buckets while a build runs. Each bucket has an entry by its number:
+// its key, its target and the working record in which its bucket record is
+// computed (copied out at the end), in one cache line for records of up to
+// 40 bytes. Packed keys find their bucket's number through open addressing
+// over a power of two slots of 4 bytes, at most a quarter full (few keys
+// meet another's slot, each a mispredicted branch): the slots and the
+// entries stay small enough for the core's own caches while the records
+// stream past. Keys of a date reckoned from its day have a direct index in
+// front of the slots (TWindow).
 class TOVRAMBucketList::TBuildIndex {
  public:
   explicit TBuildIndex(TOVRAMBucketList& list)
@@ -451,7 +490,7 @@ class TOVRAMBucketList::TBuildIndex {
         m_keySize(list.FixedKeySize()),
         m_recordSize(size_t(list.Bucketer()->Table()->RecSize())),
         m_stride((kHeadSize + m_recordSize + kLine - 1) / kLine * kLine) {
-    if (m_keySize > 0) m_slots = NewSlots(64);
+    if (m_keySize > 0) m_slots.assign(64, 0);
   }
 
   struct TKey {
@@ -463,26 +502,78 @@ class TOVRAMBucketList::TBuildIndex {
   bool PacksKeys() const { return m_keySize > 0; }
   // A key's hash, whose top bits are its first slot while the slots double.
   static uint64_t HashOf(const TKey& key) {
-    return (key.word[0] ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
+    return (std::rotr(key.word[0], 32) ^ (key.word[1] * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
   }
-  // Asks for the slot's memory ahead of its look-up.
-  void Prefetch(uint64_t hash) const { __builtin_prefetch(&Head(m_slots.get(), size_t(hash >> m_shift)), 1); }
-  [[gnu::always_inline]] TBuildTarget& TargetOfKey(const TKey& key, uint64_t hash) {
-    const size_t mask = m_slotCount - 1;
-    for (size_t slot = size_t(hash >> m_shift);; slot = (slot + 1) & mask) {
-      THead& head = Head(m_slots.get(), slot);
-      if (head.target.count == 0) return NewEntry(head, key);
+  // What a look-up reads of the index, kept by the loop in registers: the
+  // records' bytes it writes could otherwise be the index's own. Valid until
+  // a new entry.
+  struct TLookup {
+    const uint32_t* numberSlots;
+    uint8_t* entries;
+    size_t mask;
+    size_t stride;
+    int shift;
+  };
+  TLookup Lookup() const { return {m_slots.data(), m_entries.get(), m_slots.size() - 1, m_stride, m_shift}; }
+  // The key's target, made when there is none (lookup then read again).
+  [[gnu::always_inline]] TBuildTarget& TargetOfKey(TLookup& lookup, const TKey& key, uint64_t hash) {
+    for (size_t slot = size_t(hash >> lookup.shift);; slot = (slot + 1) & lookup.mask) {
+      const uint32_t taken = lookup.numberSlots[slot];  // the bucket's number + 1; 0 when free
+      if (taken == 0) [[unlikely]] {
+        TBuildTarget& target = NewEntry(slot, key);
+        lookup = Lookup();
+        return target;
+      }
+      THead& head = *reinterpret_cast<THead*>(lookup.entries + (taken - 1) * lookup.stride);
       if (head.key == key) return head.target;
     }
   }
+  // In front of the slots for keys of a date reckoned from its day (days
+  // and weeks) and at most one other field: a direct index with a cell for
+  // each pair of a group and a value of the other field in a window of
+  // both, holding the bucket's number + 1, 0 until the slots have been
+  // asked once. Set from the first block of records; the keys outside it
+  // have the slots alone.
+  struct TWindow {
+    uint64_t groups = 0;      // 0 without a window
+    int restShift = 0;        // it holds 1 << restShift values of the other field
+    uint64_t groupBase = 0;   // its first group
+    uint64_t restBase = 0;    // its first value
+    uint64_t adjust = 0;      // a group's index: (its day + adjust) * multiplier
+    uint64_t multiplier = 1;  // (exact for a week's days: the inverse of 7)
+  };
+  static constexpr uint32_t kNoCell = ~0u;
+  static constexpr uint64_t kMaxCells = 1 << 14;
+  using TPackBlock = void (*)(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                              const uint8_t** blockRecords, TKey* keys, uint32_t* cells, const TWindow& window);
+  // The fastest of the block packers for the packer's key and rounding.
+  static TPackBlock PackBlockOf(const TKeyPacker& packer);
+  // A block of records from first on: each one's pointer, and its cell of
+  // the window, or kNoCell and its packed key outside it. kRest as the
+  // packer's DateKeyRest(); with kReckoned, the group dates are reckoned
+  // from the day (days and weeks), none remembered, and the window applies.
+  template <int kRest, bool kReckoned>
+  [[gnu::noinline]] static void PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                                          const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
+                                          const TWindow& window);
+  // The window around the groups and values of these records' keys (all
+  // packed, as no window was set yet), if its cells are few enough.
+  static TWindow WindowOf(const TKeyPacker& packer, const TKey* keys, const uint8_t* const* blockRecords, int size);
+  template <int kRest>
+  static TPackBlock PackBlockFor(const TKeyPacker& packer);
+  // Records from `from` on into their buckets by their packed keys (with
+  // compute, folded), each one's bucket number written while it fits in a
+  // TNumber: the index of the first whose number does not fit (counted and
+  // folded, its number in unfitting), else count. kPlain: computed, and
+  // the fold has statuses and float sums alone.
+  template <bool kPlain, class TNumber>
+  int PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer, const TFolder& folder,
+                  bool compute, TNumber* numbers, uint32_t& unfitting);
   TBuildTarget& TargetOfText(const uint8_t* record) {
     m_list.CalcBucketedFieldValue(record, m_id);
     TOVRAMBucketInfo* bucket = m_list.Add(m_id);
-    if (bucket->m_number * m_stride == m_textHeads.size()) {
-      m_textHeads.resize(m_textHeads.size() + m_stride);
-      AddBucket(bucket, *new (&Head(m_textHeads.data(), bucket->m_number)) THead{});
-    }
-    return Head(m_textHeads.data(), bucket->m_number).target;
+    if (bucket->m_number == m_buckets.size()) AddEntry(bucket, TKey{});
+    return Entry(bucket->m_number).target;
   }
 
   static uint8_t* WorkingRecord(TBuildTarget& target) {
@@ -492,14 +583,12 @@ class TOVRAMBucketList::TBuildIndex {
 
   // Each bucket's record and record count.
   void Finish() {
-    const auto finish = [this](THead& head) {
+    for (size_t number = 0; number < m_buckets.size(); ++number) {
+      THead& head = Entry(number);
       TOVRAMBucketInfo& bucket = Bucket(head.target);
       std::memcpy(bucket.m_bucketRecord, WorkingRecord(head.target), m_recordSize);
       bucket.m_pendingCount = head.target.count;
-    };
-    for (size_t i = 0; i < m_textHeads.size() / m_stride; ++i) finish(Head(m_textHeads.data(), i));
-    for (size_t slot = 0; slot < m_slotCount && m_slots; ++slot)
-      if (THead& head = Head(m_slots.get(), slot); head.target.count > 0) finish(head);
+    }
   }
 
  private:
@@ -510,69 +599,237 @@ class TOVRAMBucketList::TBuildIndex {
   static constexpr size_t kHeadSize = sizeof(THead);
   static constexpr size_t kLine = 64;
 
-  struct TFreeSlots {
+  struct TFreeLines {
     void operator()(uint8_t* memory) const { ::operator delete[](memory, std::align_val_t(kLine)); }
   };
-  using TSlots = std::unique_ptr<uint8_t[], TFreeSlots>;
+  using TLines = std::unique_ptr<uint8_t[], TFreeLines>;
 
-  THead& Head(uint8_t* memory, size_t slot) const { return *reinterpret_cast<THead*>(memory + slot * m_stride); }
+  THead& Entry(size_t number) const { return *reinterpret_cast<THead*>(m_entries.get() + number * m_stride); }
 
-  TSlots NewSlots(size_t count) {
-    m_slotCount = count;
-    TSlots memory(static_cast<uint8_t*>(::operator new[](count * m_stride, std::align_val_t(kLine))));
-    for (size_t slot = 0; slot < count; ++slot) new (&Head(memory.get(), slot)) THead{{{0, 0}}, {0, 0}};
-    return memory;
-  }
-
-  size_t SlotOf(const TKey& key) const { return size_t(HashOf(key) >> m_shift); }
-
-  // A new bucket: its number, and its working record a copy of its bucket record.
-  void AddBucket(TOVRAMBucketInfo* bucket, THead& head) {
+  // A new bucket's entry: its number, and its working record a copy of its bucket record.
+  void AddEntry(TOVRAMBucketInfo* bucket, const TKey& key) {
+    if (m_buckets.size() == m_entryCapacity) {
+      const size_t capacity = std::max<size_t>(64, m_entryCapacity * 2);
+      TLines entries(static_cast<uint8_t*>(::operator new[](capacity * m_stride, std::align_val_t(kLine))));
+      if (m_entries) std::memcpy(entries.get(), m_entries.get(), m_buckets.size() * m_stride);
+      m_entries.swap(entries);
+      m_entryCapacity = capacity;
+    }
     m_buckets.push_back(bucket);
-    head.target = {bucket->m_number, 0};
+    THead& head = *new (&Entry(bucket->m_number)) THead{key, {bucket->m_number, 0}};
     std::memcpy(WorkingRecord(head.target), bucket->m_bucketRecord, m_recordSize);
   }
 
-  TBuildTarget& NewEntry(THead& head, const TKey& key) {
-    head.key = key;
-    AddBucket(m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize)), head);
-    if (m_buckets.size() * 4 <= m_slotCount) return head.target;
-    // Counted meanwhile, so that the slot is not taken for empty.
-    head.target.count = 1;
-    TBuildTarget& target = Grow(key);
-    target.count = 0;
-    return target;
+  TBuildTarget& NewEntry(size_t slot, const TKey& key) {
+    TOVRAMBucketInfo* bucket = m_list.Add(std::string(reinterpret_cast<const char*>(key.word), m_keySize));
+    AddEntry(bucket, key);
+    m_slots[slot] = bucket->m_number + 1;
+    if (m_buckets.size() * 4 > m_slots.size()) Grow();
+    return Entry(bucket->m_number).target;
   }
 
-  // Twice the slots; the target of the key.
-  TBuildTarget& Grow(const TKey& key) {
-    const size_t oldCount = m_slotCount;
-    TSlots old = NewSlots(oldCount * 2);
-    old.swap(m_slots);
+  // Twice the slots, each bucket's number put in again.
+  void Grow() {
+    m_slots.assign(m_slots.size() * 2, 0);
     --m_shift;
-    const size_t mask = m_slotCount - 1;
-    for (size_t from = 0; from < oldCount; ++from) {
-      const THead& head = Head(old.get(), from);
-      if (head.target.count == 0) continue;
-      size_t slot = SlotOf(head.key);
-      while (Head(m_slots.get(), slot).target.count != 0) slot = (slot + 1) & mask;
-      std::memcpy(&Head(m_slots.get(), slot), &head, m_stride);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t number = 0; number < m_buckets.size(); ++number) {
+      size_t slot = size_t(HashOf(Entry(number).key) >> m_shift);
+      while (m_slots[slot] != 0) slot = (slot + 1) & mask;
+      m_slots[slot] = uint32_t(number + 1);
     }
-    for (size_t slot = SlotOf(key);; slot = (slot + 1) & mask)
-      if (Head(m_slots.get(), slot).key == key) return Head(m_slots.get(), slot).target;
   }
 
   TOVRAMBucketList& m_list;
   const size_t m_keySize;
   const size_t m_recordSize;
-  const size_t m_stride;  // of a slot: its head and working record
+  const size_t m_stride;  // of an entry: its head and working record
   std::string m_id;
-  TSlots m_slots;
-  size_t m_slotCount = 0;
+  std::vector<uint32_t> m_slots;  // for packed keys
   int m_shift = 64 - 6;
+  TWindow m_window;
+  bool m_windowTried = false;
+  std::vector<uint32_t> m_direct;  // the window's cells
+  TLines m_entries;  // by bucket number
+  size_t m_entryCapacity = 0;
   std::vector<TOVRAMBucketInfo*> m_buckets;  // by bucket number
-  std::vector<uint8_t> m_textHeads;          // for keys of texts: heads and working records by bucket number
 };
+
+template <int kRest, bool kReckoned>
+void TOVRAMBucketList::TBuildIndex::PackBlock(const TKeyPacker& packer, const TOVList& records, int first, int size,
+                                              const uint8_t** blockRecords, TKey* keys, uint32_t* cells,
+                                              const TWindow& windowOfIndex) {
+  // Copies the loop keeps in registers; reckoned, its rounding is known to
+  // remember nothing.
+  TOVRAMCursorBucketer::TDayRounding rounding = packer.Rounding();
+  if constexpr (kReckoned) rounding.remembered = false;
+  const TWindow window = windowOfIndex;
+  for (int j = 0; j < size; ++j) {
+    const auto* record = static_cast<const uint8_t*>(records.Get(first + j));
+    blockRecords[j] = record;
+    uint32_t cell = kNoCell;
+    if constexpr (kReckoned) {
+      const double date = ReadValue<double>(record + packer.DateOffset());
+      if (std::fabs(date) < 1e9) [[likely]] {
+        const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
+        const uint64_t rest = packer.Rest<kRest>(record);
+        const uint64_t group = (uint64_t(day) + window.adjust) * window.multiplier - window.groupBase;
+        const uint64_t value = rest - window.restBase;
+        if (group < window.groups && value >> window.restShift == 0) {
+          cell = uint32_t(group << window.restShift | value);  // the key is packed again if its cell is new
+        } else {
+          keys[j].word[0] = std::bit_cast<uint64_t>(double(day));
+          keys[j].word[1] = rest;
+        }
+      } else {
+        packer.Packed<kRest>(record, keys[j].word, rounding);
+      }
+    } else {
+      packer.Packed<kRest>(record, keys[j].word, rounding);
+    }
+    cells[j] = cell;
+  }
+}
+
+TOVRAMBucketList::TBuildIndex::TWindow TOVRAMBucketList::TBuildIndex::WindowOf(const TKeyPacker& packer,
+                                                                               const TKey* keys,
+                                                                               const uint8_t* const* blockRecords,
+                                                                               int size) {
+  const TOVRAMCursorBucketer::TDayRounding& rounding = packer.Rounding();
+  TWindow window;
+  const bool weeks = rounding.weekMask != 0;
+  window.adjust = weeks ? uint64_t(rounding.weekdayOffset - rounding.lastDay) : 0;
+  window.multiplier = weeks ? 0x6DB6DB6DB6DB6DB7ull : 1;
+  // The middle half of the block's groups and of its values (null dates or
+  // far values do not widen the window for the others): twice that spread
+  // covers the whole of an even spread.
+  std::array<int64_t, 64> groups;
+  std::array<uint64_t, 64> rests;
+  size_t dated = 0;
+  for (int j = 0; j < size && dated < groups.size(); ++j) {
+    const double date = ReadValue<double>(blockRecords[j] + packer.DateOffset());
+    if (!(std::fabs(date) < 1e9)) continue;
+    const int64_t day = TOVRAMCursorBucketer::ReckonedGroupDay(int64_t(date), rounding);
+    groups[dated] = int64_t((uint64_t(day) + window.adjust) * window.multiplier);
+    rests[dated] = keys[j].word[1];
+    ++dated;
+  }
+  if (dated == 0) return {};
+  std::sort(groups.begin(), groups.begin() + dated);
+  std::sort(rests.begin(), rests.begin() + dated);
+  const size_t trimmed = dated / 4;
+  const int64_t lowGroup = groups[trimmed], highGroup = groups[dated - 1 - trimmed];
+  const uint64_t lowRest = rests[trimmed], highRest = rests[dated - 1 - trimmed];
+  // Twice the middle half's spread, or that spread alone when twice makes
+  // too many cells.
+  const uint64_t groupSpread = uint64_t(highGroup - lowGroup) + 1, restSpread = highRest - lowRest + 1;
+  for (const uint64_t margin : {2, 1}) {
+    const uint64_t groupCount = std::bit_ceil(groupSpread * margin), valueCount = std::bit_ceil(restSpread * margin);
+    if (groupCount > kMaxCells || valueCount > kMaxCells || groupCount * valueCount > kMaxCells) continue;
+    window.groups = groupCount;
+    window.restShift = std::countr_zero(valueCount);
+    window.groupBase = uint64_t(lowGroup) - (groupCount - groupSpread) / 2;
+    window.restBase = lowRest - std::min(lowRest, (valueCount - restSpread) / 2);
+    return window;
+  }
+  return {};
+}
+
+template <int kRest>
+TOVRAMBucketList::TBuildIndex::TPackBlock TOVRAMBucketList::TBuildIndex::PackBlockFor(const TKeyPacker& packer) {
+  if constexpr (kRest < 0)
+    return &PackBlock<kRest, false>;
+  else
+    return packer.Rounding().remembered ? &PackBlock<kRest, false> : &PackBlock<kRest, true>;
+}
+
+TOVRAMBucketList::TBuildIndex::TPackBlock TOVRAMBucketList::TBuildIndex::PackBlockOf(const TKeyPacker& packer) {
+  switch (packer.DateKeyRest()) {
+    case 0: return PackBlockFor<0>(packer);
+    case 1: return PackBlockFor<1>(packer);
+    case 2: return PackBlockFor<2>(packer);
+    case 4: return PackBlockFor<4>(packer);
+    default: return PackBlockFor<-1>(packer);
+  }
+}
+
+template <bool kPlain, class TNumber>
+int TOVRAMBucketList::TBuildIndex::PlacePacked(const TOVList& records, int from, int count, const TKeyPacker& packer,
+                                               const TFolder& folder, bool compute, TNumber* numbers,
+                                               uint32_t& unfitting) {
+  // The fold's lists and the look-up held by the loop itself: the records'
+  // bytes it writes could otherwise be any of them, read again after each
+  // write.
+  const TPackBlock packBlock = PackBlockOf(packer);
+  const int32_t* const statusOffsets = folder.statusOffsets.data();
+  const size_t statusCount = folder.statusOffsets.size();
+  const TValueCopy* const lastValues = folder.lastValues.data();
+  const size_t lastCount = folder.lastValues.size();
+  const int32_t* const floatSums = folder.floatSums.data();
+  const size_t sumCount = folder.floatSums.size();
+  const bool combined = !folder.combined.empty();
+  TLookup lookup = Lookup();
+  // Only a packer of reckoned dates gives cells.
+  const bool windowed = packer.DateKeyRest() >= 0 && !packer.Rounding().remembered;
+  uint32_t* direct = m_direct.data();
+  // A block of records at a time: first every key packed (no record waits
+  // on another's), then each record placed.
+  constexpr int kBlock = 64;
+  const uint8_t* blockRecords[kBlock];
+  TKey keys[kBlock];
+  uint32_t cells[kBlock];
+  for (int start = from; start < count; start += kBlock) {
+    const int size = std::min(kBlock, count - start);
+    packBlock(packer, records, start, size, blockRecords, keys, cells, m_window);
+    for (int j = 0; j < size; ++j) {
+      const int i = start + j;
+      const uint8_t* const record = blockRecords[j];
+      const uint32_t cell = cells[j];
+      const uint32_t taken = cell != kNoCell ? direct[cell] : 0;
+      TBuildTarget* found;
+      if (taken != 0) [[likely]] {
+        found = &reinterpret_cast<THead*>(lookup.entries + (taken - 1) * lookup.stride)->target;
+      } else {
+        if (cell != kNoCell) packer.Pack(record, keys[j].word);
+        found = &TargetOfKey(lookup, keys[j], HashOf(keys[j]));
+        if (cell != kNoCell) direct[cell] = found->number + 1;
+      }
+      TBuildTarget& target = *found;
+      const int recordNo = ++target.count;
+      uint8_t* working = WorkingRecord(target);
+      // A bucket's first record: its key values (the first record's stand
+      // for all), and the one whose number may be the first not to fit, as
+      // numbers grow with the buckets.
+      bool fits = true;
+      if (recordNo == 1) [[unlikely]] {
+        if (compute) folder.AddKeyValues(record, working);
+        fits = target.number <= std::numeric_limits<TNumber>::max();
+      }
+      if (kPlain || compute) {
+        for (size_t f = 0; f < statusCount; ++f) working[statusOffsets[f]] |= record[statusOffsets[f]];
+        if (!kPlain)
+          for (size_t f = 0; f < lastCount; ++f)
+            CopyValue(working + lastValues[f].valueOffset, record + lastValues[f].valueOffset, lastValues[f].byteSize);
+        for (size_t f = 0; f < sumCount; ++f)
+          WriteValue<double>(working + floatSums[f],
+                             ReadValue<double>(working + floatSums[f]) + ReadValue<double>(record + floatSums[f]));
+        if (!kPlain && combined) folder.AddCombined(Bucket(target), record, working, recordNo);
+      }
+      if (!fits) [[unlikely]] {
+        unfitting = target.number;
+        return i;
+      }
+      numbers[i] = TNumber(target.number);
+    }
+    if (windowed && !m_windowTried) {
+      m_windowTried = true;
+      m_window = WindowOf(packer, keys, blockRecords, size);
+      m_direct.assign(m_window.groups << m_window.restShift, 0);
+      direct = m_direct.data();
+    }
+  }
+  return count;
+}
 
 TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   std::string id;
@@ -583,26 +840,49 @@ TOVRAMBucketInfo* TOVRAMBucketList::InsertRecord(void* record, bool update) {
   return bucket;
 }
 
-uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
-  if (count > m_narrowCapacity) {
-    m_narrow.reset();  // before the new memory is taken
-    m_narrow.reset(new uint16_t[count]);
-    m_narrowCapacity = count;
+void TOVRAMBucketList::TRecordBuckets::TMemory::Reserve(size_t size) {
+  if (size <= m_size) return;
+  Free();  // before the new memory is taken
+#ifdef __linux__
+  if (size >= 64 * 1024) {
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory != MAP_FAILED) {
+      m_memory = memory;
+      m_size = size;
+      m_mapped = true;
+      return;
+    }
   }
+#endif
+  m_memory = ::operator new(size);
+  m_size = size;
+  m_mapped = false;
+}
+
+void TOVRAMBucketList::TRecordBuckets::TMemory::Free() {
+  if (!m_memory) return;
+#ifdef __linux__
+  if (m_mapped) munmap(m_memory, m_size);
+#endif
+  if (!m_mapped) ::operator delete(m_memory);
+  m_memory = nullptr;
+  m_size = 0;
+  m_mapped = false;
+}
+
+uint16_t* TOVRAMBucketList::TRecordBuckets::StartNarrow(size_t count) {
+  m_narrow.Reserve(count * sizeof(uint16_t));
   m_count = count;
   m_wide = false;
-  return m_narrow.get();
+  return static_cast<uint16_t*>(m_narrow.Get());
 }
 
 uint32_t* TOVRAMBucketList::TRecordBuckets::Widen(size_t done) {
-  if (m_count > m_wideCapacity) {
-    m_wideNumbers.reset();
-    m_wideNumbers.reset(new uint32_t[m_count]);
-    m_wideCapacity = m_count;
-  }
-  std::copy_n(m_narrow.get(), done, m_wideNumbers.get());
+  m_wideNumbers.Reserve(m_count * sizeof(uint32_t));
+  auto* wide = static_cast<uint32_t*>(m_wideNumbers.Get());
+  std::copy_n(Narrow(), done, wide);
   m_wide = true;
-  return m_wideNumbers.get();
+  return wide;
 }
 
 void TOVRAMBucketList::MakeRecordLists() {
@@ -729,29 +1009,9 @@ void TOVRAMCursorBucketer::BuildAllBuckets() {
       }
       return count;
     }
-    // Each key packed and its slot asked for kAhead records before the
-    // record is placed, so that the look-ups do not wait on memory.
-    constexpr int kAhead = 8;
-    struct TAhead {
-      TOVRAMBucketList::TBuildIndex::TKey key;
-      uint64_t hash;
-      uint8_t* record;
-    };
-    std::array<TAhead, kAhead> ahead;
-    const auto fetch = [&](int i) __attribute__((always_inline)) {
-      TAhead& next = ahead[size_t(i % kAhead)];
-      next.record = static_cast<uint8_t*>(records.Get(i));
-      packer.Pack(next.record, next.key.word);
-      next.hash = index.HashOf(next.key);
-      index.Prefetch(next.hash);
-    };
-    for (int i = from; i < count && i < from + kAhead; ++i) fetch(i);
-    for (int i = from; i < count; ++i) {
-      const TAhead current = ahead[size_t(i % kAhead)];
-      if (i + kAhead < count) fetch(i + kAhead);
-      if (!place(i, current.record, index.TargetOfKey(current.key, current.hash))) return i;
-    }
-    return count;
+    if (compute && folder.lastValues.empty() && folder.combined.empty())
+      return index.PlacePacked<true>(records, from, count, packer, folder, compute, numbers, unfitting);
+    return index.PlacePacked<false>(records, from, count, packer, folder, compute, numbers, unfitting);
   };
   TOVRAMBucketList::TRecordBuckets& numbers = m_bucketList->m_recordBuckets;
   uint32_t unfitting = 0;

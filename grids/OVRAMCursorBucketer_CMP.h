@@ -177,18 +177,35 @@ class OVORVANE20_EXPORT TOVRAMBucketList : public TCollection {
    public:
     size_t Count() const { return m_count; }
     bool IsWide() const { return m_wide; }
-    const uint16_t* Narrow() const { return m_narrow.get(); }
-    const uint32_t* Wide() const { return m_wideNumbers.get(); }
+    const uint16_t* Narrow() const { return static_cast<const uint16_t*>(m_narrow.Get()); }
+    const uint32_t* Wide() const { return static_cast<const uint32_t*>(m_wideNumbers.Get()); }
     // Room for count numbers of 16 bits.
     uint16_t* StartNarrow(size_t count);
     // Room for the same count of 32 bits, holding the first done numbers.
     uint32_t* Widen(size_t done);
 
    private:
-    std::unique_ptr<uint16_t[]> m_narrow;
-    std::unique_ptr<uint32_t[]> m_wideNumbers;
-    size_t m_narrowCapacity = 0;
-    size_t m_wideCapacity = 0;
+    // Memory whose pages are all mapped when it is taken, where the system
+    // allows, since a build writes all of it: the first build faulted them
+    // in one at a time.
+    class TMemory {
+     public:
+      TMemory() = default;
+      TMemory(const TMemory&) = delete;
+      TMemory& operator=(const TMemory&) = delete;
+      ~TMemory() { Free(); }
+      void* Get() const { return m_memory; }
+      // At least size bytes; the contents are not kept.
+      void Reserve(size_t size);
+
+     private:
+      void Free();
+      void* m_memory = nullptr;
+      size_t m_size = 0;
+      bool m_mapped = false;
+    };
+    TMemory m_narrow;
+    TMemory m_wideNumbers;
     size_t m_count = 0;
     bool m_wide = false;
   };
@@ -283,14 +300,17 @@ class OVORVANE20_EXPORT TOVRAMCursorBucketer : public TOVRAMCursor {
     int64_t lastDay = 0;        // 6 for a week's last day
   };
   const TDayRounding& DayRounding() const { return m_dayRounding; }
+  // The day number of a day's group, for a rounding that remembers nothing.
+  static int64_t ReckonedGroupDay(int64_t day, const TDayRounding& rounding) {
+    return day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay;
+  }
   // A date rounded to its group: the group's start, or the day before the next one.
   TDateTime GroupDate(TDateTime date) { return GroupDate(date, m_dayRounding); }
   // With a copy of DayRounding() that a loop keeps at hand.
   [[gnu::always_inline]] TDateTime GroupDate(TDateTime date, const TDayRounding& rounding) {
     if (!(std::fabs(date) < 1e9)) return RoundDate(date);  // no day number
     const auto day = int64_t(date);                         // truncated, as the day number is
-    if (!rounding.remembered)
-      return double(day - (FloorMod(day + rounding.weekdayOffset, 7) & rounding.weekMask) + rounding.lastDay);
+    if (!rounding.remembered) return double(ReckonedGroupDay(day, rounding));
     const TGroupDateEntry& entry = m_groupDates[size_t(day) % kGroupDateCacheSize];
     if (entry.known && entry.day == day) return entry.group;
     return RememberGroupDate(day, date);

@@ -117,6 +117,18 @@ int PositionOfId(const TOVList& list, int32_t id) {
 
 void TOVRAMCursor::SetRecIndexByID(int32_t id) { m_position = PositionOfId(ActiveRecordList(), id); }
 
+void* TOVRAMCursor::RecordNearPosition(int32_t id) const {
+  constexpr int kNear = 64;  // a dataset's cursor stands a buffer's count of records past its active record
+  const TOVList& list = ActiveRecordList();
+  const int from = std::clamp(m_position - kNear, 0, list.Count());
+  const int to = std::clamp(m_position + kNear, 0, list.Count());
+  for (int i = from; i < to; ++i)
+    if (void* record = list.Get(i); TOVRAMTable::InternalGetRecordID(record) == id) return record;
+  return nullptr;
+}
+
+void TOVRAMCursor::SetRecIndexByRecord(void* record) { m_position = ActiveRecordList().IndexOf(record); }
+
 int32_t TOVRAMCursor::RecordID() const { return TOVRAMTable::InternalGetRecordID(CurrentRecord()); }
 
 void TOVRAMCursor::SetRecordID(int32_t id) {

@@ -103,6 +103,12 @@ class OVORVANE20_EXPORT TOVRAMCursor : public TPersistent {
   int32_t RecordID() const;
   void SetRecordID(int32_t id);
   int RecIndexById(int32_t id) const;
+  // The record of the id among the few around the position in the active
+  // list; null when it is not there.
+  void* RecordNearPosition(int32_t id) const;
+  // SetRecIndexByID by the record itself: the list's pointers compared, no
+  // record read.
+  void SetRecIndexByRecord(void* record);
 
   // ---- Values of the current record
   // bufferSize below the field's ByteSize raises ERTEBufferTooSmall and

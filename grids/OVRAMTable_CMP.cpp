@@ -692,11 +692,12 @@ int TOVRAMTable::InternalFieldsCompare(const void* record1, const void* record2)
 }
 
 namespace {
-// A record with its primary key read out once, so that most comparisons
-// touch no record: the key's double mapped to an unsigned number in the same
-// order, a null key after every value.
+// A record with its first keys read out once, so that most comparisons
+// touch no record: each key's value mapped to an unsigned number in the
+// same order (inverted when descending), a null key after every value.
+template <int KeyCount>
 struct TKeyedRecord {
-  uint64_t key;
+  uint64_t keys[KeyCount];
   void* record;
 };
 
@@ -731,33 +732,54 @@ bool OrderedBits(double value, uint64_t& bits) {
   bits = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
   return true;
 }
+
+// One record's key in the packed order; false for a NaN.
+template <class SortField>
+bool PackedKey(const SortField& field, const uint8_t* bytes, uint64_t& key) {
+  key = kNullKey;
+  if (!(field.statusOffset >= 0 && bytes[field.statusOffset] == ovrfsNull) &&
+      !OrderedBits(NumericValue(field.type, bytes + field.statusOffset + 1), key))
+    return false;
+  if (field.order == ovrcoDescending) key = ~key;
+  return true;
+}
+
+// The quicksort of the list on its first KeyCount keys packed, the others
+// compared through the records: the same comparisons, so the same order.
+// False, the list untouched, when a key cannot be packed.
+template <int KeyCount, class SortFields>
+bool SortOnPackedKeys(TOVList& list, const SortFields& fields) {
+  const int32_t count = list.Count();
+  std::vector<TKeyedRecord<KeyCount>> items(static_cast<size_t>(count));
+  const auto* packed = fields.data() + fields.size() - KeyCount;  // the first key last
+  for (int32_t i = 0; i < count; ++i) {
+    TKeyedRecord<KeyCount>& item = items[size_t(i)];
+    item.record = list.Get(i);
+    const uint8_t* bytes = RecordBytes(item.record);
+    for (int k = 0; k < KeyCount; ++k)
+      if (!PackedKey(packed[KeyCount - 1 - k], bytes, item.keys[k])) return false;
+  }
+  const std::span<const typename SortFields::value_type> others(fields.data(), fields.size() - KeyCount);
+  TOVList::QuickSort(items.data(), 0, count - 1, [&](const TKeyedRecord<KeyCount>& a, const TKeyedRecord<KeyCount>& b) {
+    for (int k = 0; k < KeyCount; ++k)
+      if (a.keys[k] != b.keys[k]) return a.keys[k] < b.keys[k] ? -1 : 1;
+    return others.empty() ? 0 : FieldsCompare(others, a.record, b.record);
+  });
+  for (int32_t i = 0; i < count; ++i) list.Put(i, items[size_t(i)].record);
+  return true;
+}
 }  // namespace
 
 void TOVRAMTable::SortOnSortFields(TOVList& list) const {
-  const auto sortOnRecords = [&] {
-    list.SortWith([this](void* a, void* b) { return FieldsCompare(m_sortFields, a, b); });
-  };
   const int32_t count = list.Count();
   if (count == 0 || m_sortFields.empty()) return;
-  const TSortField& primary = m_sortFields.back();
-  if (!IsNumeric(primary.type)) return sortOnRecords();
-  std::vector<TKeyedRecord> items(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    void* record = list.Get(i);
-    const uint8_t* bytes = RecordBytes(record);
-    uint64_t key = kNullKey;
-    if (!(primary.statusOffset >= 0 && bytes[primary.statusOffset] == ovrfsNull) &&
-        !OrderedBits(NumericValue(primary.type, bytes + primary.statusOffset + 1), key))
-      return sortOnRecords();
-    items[size_t(i)] = {key, record};
+  const size_t fieldCount = m_sortFields.size();
+  const bool secondNumeric = fieldCount >= 2 && IsNumeric(m_sortFields[fieldCount - 2].type);
+  if (IsNumeric(m_sortFields.back().type)) {
+    if (secondNumeric && SortOnPackedKeys<2>(list, m_sortFields)) return;
+    if (SortOnPackedKeys<1>(list, m_sortFields)) return;
   }
-  const std::span<const TSortField> others(m_sortFields.data(), m_sortFields.size() - 1);
-  const bool descending = primary.order == ovrcoDescending;
-  TOVList::QuickSort(items.data(), 0, count - 1, [&](const TKeyedRecord& a, const TKeyedRecord& b) {
-    if (a.key != b.key) return (a.key < b.key) != descending ? -1 : 1;
-    return FieldsCompare(others, a.record, b.record);
-  });
-  for (int32_t i = 0; i < count; ++i) list.Put(i, items[size_t(i)].record);
+  list.SortWith([this](void* a, void* b) { return FieldsCompare(m_sortFields, a, b); });
 }
 
 void TOVRAMTable::IndexRebuildingNotification(TOVRAMIndex* index) {

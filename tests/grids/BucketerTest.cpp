@@ -292,12 +292,17 @@ TEST_F(BucketerTest, RowsAddedOrDeletedBeforeTheRecordListsAreAskedForKeepEachBu
 }
 
 // Past 65 536 buckets a build keeps wider bucket numbers per record: each
-// bucket still lists its own records, by keys packed and by keys of texts.
+// bucket still lists its own records, by keys packed and by keys of texts,
+// with a sum that is combined as any numeric field or as a float alone.
 TEST(BucketerManyBucketsTest, BucketsPast65536ListTheirOwnRecords) {
   constexpr int kKeys = 70000;
   const int twice[] = {0, 65535, 65536, kKeys - 1};
-  for (const TOVRAMFieldType keyType : {ovrftInteger, ovrftString}) {
-    auto table = MakeTable({{"K", keyType, 8}, {"N", ovrftInteger}});
+  const struct {
+    TOVRAMFieldType keyType, sumType;
+  } shapes[] = {{ovrftInteger, ovrftInteger}, {ovrftString, ovrftInteger}, {ovrftInteger, ovrftFloat}};
+  for (const auto [keyType, sumType] : shapes) {
+    SCOPED_TRACE("sum " + std::to_string(int(sumType)));
+    auto table = MakeTable({{"K", keyType, 8}, {"N", sumType}});
     const auto key = [&](int k) { return keyType == ovrftString ? OleVariant(QString::number(k)) : OleVariant(k); };
     for (int k = 0; k < kKeys; ++k) AddValues(*table, {key(k), 1});
     for (const int k : twice) AddValues(*table, {key(k), 2});
@@ -370,6 +375,106 @@ TEST(BucketerDateTest, WeeksAndDaysGroupAsTheDateGroupsDo) {
   }
   ResetOVStartOfWeek();
   qunsetenv("OV_REGISTRY_DIR");
+}
+
+// A build places and folds every record in one pass. Each bucket must
+// hold the records whose key is its id, and its record what recomputing
+// the bucket alone from them gives (values byte for byte, each status the
+// or of its records'), for keys of each shape a build packs, for keys of
+// texts, and for group dates reckoned and remembered; with fields of each
+// kind, and with keys and float sums alone.
+TEST(BucketerBuildTest, EachBucketHoldsWhatItsOwnRecordsGive) {
+  const std::vector<TFieldSpec> sumFields = {
+      {"start", ovrftDateTime}, {"R", ovrftInteger}, {"Qty", ovrftFloat}, {"Cur", ovrftCurrency}, {"Load", ovrftFloat}};
+  auto sums = MakeTable(sumFields);
+  auto spread = MakeTable(sumFields);  // the same from the first row on
+  auto table = MakeTable({{"start", ovrftDateTime}, {"R", ovrftInteger}, {"S", ovrftSmallint}, {"Qty", ovrftFloat},
+                          {"Load", ovrftFloat}, {"N", ovrftInteger}, {"Low", ovrftFloat}, {"First", ovrftCurrency},
+                          {"Cur", ovrftCurrency}, {"Name", ovrftString, 12}, {"W", ovrftWord}, {"B", ovrftBoolean}});
+  uint32_t seed = 7;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % range);
+  };
+  const auto orNull = [&](OleVariant value) { return next(8) == 0 ? OleVariant::Null() : value; };
+  for (int i = 0; i < 4000; ++i) {
+    // Hours over a year from 2025, and some before 1900 (negative dates);
+    // but the first rows within two months and fewer resources, so that a
+    // build indexes those directly and the rest by their hash (spread: by
+    // their hash alone).
+    const double start = next(6) == 0 ? -40.0 + next(80 * 24) / 24.0 : 45700.0 + next(365 * 24) / 24.0;
+    const bool early = i < 150;
+    const double first = early ? 45700.0 + next(60 * 24) / 24.0 : start;
+    AddValues(*table, {orNull(first), orNull(next(early ? 4 : 7)), next(3), orNull(next(100) / 4.0),
+                       orNull(next(50) * 1.5), orNull(next(9) - 4), orNull(next(1000) / 8.0),
+                       orNull(next(500) / 100.0), orNull(next(300) / 10.0), orNull(QString::number(next(5))), next(4),
+                       orNull(next(2) == 1)});
+    const std::vector<OleVariant> values = {orNull(next(7)), orNull(next(100) / 4.0), orNull(next(500) / 100.0),
+                                            orNull(next(50) * 1.5)};
+    AddValues(*sums, {orNull(first), values[0], values[1], values[2], values[3]});
+    AddValues(*spread, {orNull(start), values[0], values[1], values[2], values[3]});
+  }
+  const struct {
+    const char* keys;
+    TOVGroupMode mode;
+    bool startOfGroup;
+    TOVRAMTable* sumsAlone = nullptr;  // else the table of every kind of field
+  } cases[] = {
+      {"start;R", ovgrOneWeek, true, sums.get()},   {"start;R", ovgrOneDay, false, sums.get()},
+      {"start;R", ovgrOneMonth, false, sums.get()}, {"start;R", ovgrOneWeek, false, spread.get()},
+      {"start;R", ovgrOneWeek, true},   {"start;R", ovgrOneDay, false}, {"start;R", ovgrOneMonth, true},
+      {"start", ovgrOneWeek, false},    {"start;S", ovgrOneDay, true},  {"start;B", ovgrOneWeek, false},
+      {"R;start", ovgrOneWeek, true},   {"start;S;R", ovgrOneWeek, true}, {"Name;start", ovgrOneWeek, true},
+      {"start;Name", ovgrOneYear, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.keys) + " " + std::to_string(int(c.mode)) + (c.startOfGroup ? " start" : " end") +
+                 (c.sumsAlone ? " sums alone" : ""));
+    TOVRAMTable& source = c.sumsAlone ? *c.sumsAlone : *table;
+    const TOVList& rows = source.RecordList();
+    const int recordSize = source.RecSize();
+    TOVMemoryDatasetBucketer buckets(nullptr);
+    buckets.SetRAMTable(&source);
+    buckets.SetBucketedField(c.keys);
+    buckets.SetGroupMode(c.mode);
+    buckets.SetShowStartOfGroup(c.startOfGroup);
+    buckets.BucketFieldDefs()->Add("Qty", ovbtCumulate);
+    buckets.BucketFieldDefs()->Add("Load", ovbtAverage);
+    buckets.BucketFieldDefs()->Add("Cur", ovbtCumulate);
+    if (!c.sumsAlone) {
+      buckets.BucketFieldDefs()->Add("N", ovbtCumulate);
+      buckets.BucketFieldDefs()->Add("Low", ovbtMinValue);
+      buckets.BucketFieldDefs()->Add("First", ovbtFirstBucket);
+    }
+    buckets.Open();
+    TOVRAMBucketList& list = buckets.Get_CursorBucketer()->BucketList();
+    ASSERT_GT(list.Count(), 10);
+    std::set<std::string> ids;
+    int listed = 0;
+    std::string id;
+    for (int b = 0; b < list.Count(); ++b) {
+      TOVRAMBucketInfo* bucket = list.Items(b);
+      ids.insert(bucket->Id());
+      const auto* built = static_cast<const uint8_t*>(bucket->BucketRecord());
+      const std::vector<uint8_t> before(built, built + recordSize);
+      TOVList& records = bucket->RecordList();
+      listed += records.Count();
+      for (int f = 0; f < source.FieldDefs()->Count(); ++f) {
+        const int32_t offset = source.FieldDefs()->Items(f)->StatusOffset();
+        uint8_t status = 0;
+        for (int r = 0; r < records.Count(); ++r) status |= static_cast<const uint8_t*>(records.Get(r))[offset];
+        EXPECT_EQ(before[size_t(offset)], status) << "bucket " << b << " field " << f;
+      }
+      for (int r = 0; r < records.Count(); ++r) {
+        list.CalcBucketedFieldValue(records.Get(r), id);
+        EXPECT_EQ(id, bucket->Id()) << "bucket " << b << " record " << r;
+      }
+      bucket->UpdateBucketValues();
+      EXPECT_EQ(std::vector<uint8_t>(built, built + recordSize), before) << "bucket " << b;
+    }
+    EXPECT_EQ(int(ids.size()), list.Count());
+    EXPECT_EQ(listed, rows.Count());
+  }
 }
 
 TEST_F(BucketerTest, ABulkLoadBucketsOnceAtEndUpdate) {

@@ -144,9 +144,10 @@ TEST_F(RAMCursorTest, SortSpecifications) {
   EXPECT_EQ(GetFieldSortOrder(QStringLiteral("start.Dx")), ovrcoDescending);
 }
 
-// A sort on a numeric first key reads the keys out once; it must give the
-// very order of the plain record comparison, ties, nulls, NaN and -0 included.
-TEST(RAMCursorSortTest, ANumericFirstKeyGivesTheOrderOfTheRecordComparison) {
+// A sort on numeric first keys reads them out once; it must give the very
+// order of the plain record comparison, ties, nulls, NaN and -0 included,
+// descending keys and a text or third key after them too.
+TEST(RAMCursorSortTest, NumericFirstKeysGiveTheOrderOfTheRecordComparison) {
   const auto table = MakeTable({{"f", ovrftFloat}, {"i", ovrftInteger}, {"s", ovrftSmallint}, {"w", ovrftWord},
                                 {"b", ovrftBoolean}, {"t", ovrftString, 4}});
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -169,11 +170,13 @@ TEST(RAMCursorSortTest, ANumericFirstKeyGivesTheOrderOfTheRecordComparison) {
     EXPECT_EQ(sorted, IdsOf(byRecords)) << sortFields;
     table->CloseCursor(cursor);
   };
-  for (const char* sortFields : {"f", "f.D", "f;t", "f.D;i.D;t", "i", "i.D;f", "s;w.D;t", "w", "b.D;i;t", "t;f"})
+  for (const char* sortFields : {"f", "f.D", "f;t", "f.D;i.D;t", "i", "i.D;f", "s;w.D;t", "w", "b.D;i;t", "t;f", "f;i",
+                                 "f.D;i", "f;i.D", "i.D;f.D", "s.D;w;b", "i;t;f", "w;s;f.D;i"})
     expectSameOrder(sortFields);
-  // A NaN compares equal to every value: the keys cannot be read out.
+  // A NaN compares equal to every value: the keys cannot be read out, first
+  // or second.
   AddValues(*table, {OleVariant(nan), 0, 0, 0, false, "n"});
-  for (const char* sortFields : {"f", "f.D;i"}) expectSameOrder(sortFields);
+  for (const char* sortFields : {"f", "f.D;i", "i;f", "i.D;f.D;t", "b;f;i"}) expectSameOrder(sortFields);
 }
 
 TEST_F(RAMCursorTest, ASortMovesNoOtherCursorAndNoIndex) {
