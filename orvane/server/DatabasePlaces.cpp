@@ -9,6 +9,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 
+#include "orvane/server/PostgresLibrary.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Server.h"
 #include "orvane/server/Transaction.h"
@@ -58,6 +59,7 @@ struct Connection {
 }  // namespace
 
 QString PostgresConninfoProblem(const QString& conninfo) {
+  if (QString error; !LoadPostgresLibrary(error)) return error;
   char* message = nullptr;
   PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &message);
   if (!options) {
@@ -153,6 +155,10 @@ QString PostgresSchemaFor(const QString& prefix, const QString& name) {
 QString PostgresUnfinishedSchema(const QString& schema) { return schema + kUnfinished; }
 
 bool PublishPostgresDatabase(const PostgresDatabase& from, const QString& to, bool replace, QString* error) {
+  if (QString why; !LoadPostgresLibrary(why)) {
+    if (error) *error = why;
+    return false;
+  }
   Connection connection(from.conninfo);
   if (!connection.Ok()) {
     if (error) *error = connection.Error();

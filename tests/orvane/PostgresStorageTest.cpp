@@ -3,8 +3,10 @@
 // commits. The PostgreSQL cases start a throwaway cluster
 // (scripts/pg-cluster.sh), or use the one ORVANE_TEST_POSTGRES names.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <QtCore/QDir>
@@ -13,6 +15,8 @@
 #include <QtCore/QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -150,25 +154,68 @@ orvane::PostgresDatabase NewDatabase() {
   return {PostgresCluster::conninfo, QStringLiteral("t%1_%2").arg(::getpid()).arg(++made)};
 }
 
+// libpq for the test's own SQL, loaded at its first use as the store loads it:
+// this executable does not link it, so that LibpqComesWithTheFirstStore sees
+// when the store brings it.
+struct TestLibpq {
+#define OV_TEST_PQ(X) X(PQconnectdb) X(PQstatus) X(PQerrorMessage) X(PQexec) X(PQresultStatus) \
+  X(PQresultErrorMessage) X(PQntuples) X(PQgetvalue) X(PQclear) X(PQfinish)
+#define OV_TEST_PQ_FIELD(name) decltype(&::name) name = nullptr;
+  OV_TEST_PQ(OV_TEST_PQ_FIELD)
+#undef OV_TEST_PQ_FIELD
+  static const TestLibpq& Get() {
+    static const TestLibpq pq = [] {
+      TestLibpq loaded;
+      void* handle = ::dlopen("libpq.so.5", RTLD_NOW | RTLD_LOCAL);
+      if (!handle) throw std::runtime_error(::dlerror());
+#define OV_TEST_PQ_FIND(name) loaded.name = reinterpret_cast<decltype(loaded.name)>(::dlsym(handle, #name));
+      OV_TEST_PQ(OV_TEST_PQ_FIND)
+#undef OV_TEST_PQ_FIND
+      return loaded;
+    }();
+    return pq;
+  }
+#undef OV_TEST_PQ
+};
+
 // Runs SQL of the test's own on the cluster (what another tool would do to the database).
 void Sql(const QString& sql) {
-  PGconn* conn = PQconnectdb(PostgresCluster::conninfo.toUtf8().constData());
-  ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
-  PGresult* r = PQexec(conn, sql.toUtf8().constData());
-  EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK)
-      << PQresultErrorMessage(r);
-  PQclear(r);
-  PQfinish(conn);
+  const TestLibpq& pq = TestLibpq::Get();
+  PGconn* conn = pq.PQconnectdb(PostgresCluster::conninfo.toUtf8().constData());
+  ASSERT_EQ(pq.PQstatus(conn), CONNECTION_OK) << pq.PQerrorMessage(conn);
+  PGresult* r = pq.PQexec(conn, sql.toUtf8().constData());
+  EXPECT_TRUE(pq.PQresultStatus(r) == PGRES_COMMAND_OK || pq.PQresultStatus(r) == PGRES_TUPLES_OK)
+      << pq.PQresultErrorMessage(r);
+  pq.PQclear(r);
+  pq.PQfinish(conn);
 }
 
 // The first value of what the test's own SQL answers, as text.
 std::string SqlValue(const QString& sql) {
-  PGconn* conn = PQconnectdb(PostgresCluster::conninfo.toUtf8().constData());
-  PGresult* r = PQexec(conn, sql.toUtf8().constData());
-  std::string value = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) ? PQgetvalue(r, 0, 0) : PQresultErrorMessage(r);
-  PQclear(r);
-  PQfinish(conn);
+  const TestLibpq& pq = TestLibpq::Get();
+  PGconn* conn = pq.PQconnectdb(PostgresCluster::conninfo.toUtf8().constData());
+  PGresult* r = pq.PQexec(conn, sql.toUtf8().constData());
+  std::string value = pq.PQresultStatus(r) == PGRES_TUPLES_OK && pq.PQntuples(r) ? pq.PQgetvalue(r, 0, 0)
+                                                                                 : pq.PQresultErrorMessage(r);
+  pq.PQclear(r);
+  pq.PQfinish(conn);
   return value;
+}
+
+// Whether a library whose file name holds this is mapped in the process.
+bool Mapped(const char* fileName) {
+  struct Search {
+    const char* name;
+    bool found;
+  } search{fileName, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        auto* s = static_cast<Search*>(data);
+        if (info->dlpi_name && std::strstr(info->dlpi_name, s->name)) s->found = true;
+        return 0;
+      },
+      &search);
+  return search.found;
 }
 
 enum class Kind { Sqlite, Postgres };
@@ -883,6 +930,38 @@ TEST(BuiltInSchemaTest, EveryClassReadsBackTheSameFromBothStores) {
   }
   postgres.reset();
   orvane::RemovePostgresDatabase(database);
+}
+
+// libpq (and the libraries it brings) is not mapped with the store's library,
+// only once a PostgreSQL store is opened. The body runs in a fresh run of this
+// executable (death test, "threadsafe" style), so that no earlier test of the
+// same run has loaded it.
+TEST(PostgresLibraryTest, LibpqComesWithTheFirstStore) {
+  if (!PostgresCluster::Ready()) GTEST_SKIP() << PostgresCluster::skipped.toStdString();
+  qputenv("ORVANE_TEST_POSTGRES", PostgresCluster::conninfo.toUtf8());  // the fresh run takes this cluster
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto fail = [](int code, const std::string& why) {
+          std::fprintf(stderr, "%s\n", why.c_str());
+          std::_Exit(code);
+        };
+        if (!Mapped("libOrvaneAPI.so")) fail(1, "libOrvaneAPI is not mapped");
+        if (Mapped("libpq.so")) fail(2, "libpq is mapped before any PostgreSQL call");
+        const orvane::PostgresDatabase database = NewDatabase();
+        try {
+          auto store = orvane::OpenPostgresStorage(database, TestSchema(), true);
+          if (!Mapped("libpq.so")) fail(3, "libpq is not mapped with a PostgreSQL store open");
+          store->Begin();
+          store->Commit();
+          store.reset();
+          orvane::RemovePostgresDatabase(database);
+        } catch (const std::exception& e) {
+          fail(4, e.what());
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
