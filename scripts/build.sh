@@ -23,6 +23,14 @@ else
   echo "Leaving out the shot programs (ov_shot_*): building them with everything needs at least 8 cores, this machine has $(nproc)."
   config+=(-DOV_BUILD_SHOTS=OFF)
 fi
+# The Postgres. tests over the socket and TLS as well as over the embedded
+# library double what the PostgreSQL runs take: only with 8 cores or more.
+if [ "$(nproc)" -ge 8 ]; then
+  config+=(-DOV_TEST_POSTGRES_REMOTE=ON)
+else
+  echo "Running the Postgres. tests over the embedded library only: over the socket and TLS as well needs at least 8 cores, this machine has $(nproc)."
+  config+=(-DOV_TEST_POSTGRES_REMOTE=OFF)
+fi
 export CCACHE_SLOPPINESS=pch_defines,time_macros
 cmake -S . -B "$build_dir" -G Ninja "${config[@]}"
 cmake --build "$build_dir" --parallel "$(nproc)"
