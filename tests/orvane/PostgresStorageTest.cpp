@@ -572,7 +572,8 @@ TEST_P(StorageTest, SearchesFindWhatTheConditionsHold) {
   // Carried values go to the visitor with each hit.
   const auto qty = schema->ResolvePath(&item, u"qty");
   std::map<int32_t, qint64> carried;
-  const orvane::RowVisitor visit([&](const orvane::StoredRow& row) { carried[row.Id()] = row.Value(0).integer; });
+  const auto keep = [&](const orvane::StoredRow& row) { carried[row.Id()] = row.Value(0).integer; };
+  const orvane::RowVisitor visit(keep);
   store->Search(item, {&in}, {}, {&*qty}, &visit);
   EXPECT_EQ(carried, (std::map<int32_t, qint64>{{11, 0}, {14, 0}}));
   // A lookbehind the store cannot say the same way: the caller matches it.
