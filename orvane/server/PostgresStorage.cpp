@@ -36,6 +36,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/IdMap.h"
+#include "orvane/server/IndexedStorage.h"
 #include "orvane/server/OutValue.h"
 #include "orvane/server/PostgresSearchSql.h"
 #include "orvane/server/PostgresStatements.h"
@@ -47,13 +48,7 @@ namespace orvane {
 
 namespace {
 
-// An object's class and version as the class index in memory holds them.
-struct PgIndexed {
-  const ClassDef* cls = nullptr;
-  qint64 version = 0;
-};
-
-class PostgresStorage final : public Storage {
+class PostgresStorage final : public IndexedStorage {
  public:
   PostgresStorage(PGconn* conn, QByteArray schemaName, std::shared_ptr<const Schema> schema)
       : m_conn(conn), m_schemaName(std::move(schemaName)), m_schema(std::move(schema)) {
@@ -182,73 +177,21 @@ class PostgresStorage final : public Storage {
     };
     if (index.IsLinkIndex()) return linked(index, "master", "member");
     if (index.IsPairIndex()) return linked(*index.pairOf, "member", "master");
-    if (index.IsComplementIndex()) {
-      std::vector<int32_t> all = Extent(*index.related), held = Members(*index.complementOf, masterId), rest;
-      std::sort(all.begin(), all.end());
-      std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
-      return rest;
-    }
-    if (index.IsThroughIndex()) throw StorageError("an index through another is read by a transaction");
-    return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
+    return MembersOfOther(index, masterId);
   }
 
-  std::vector<int32_t> Extent(const ClassDef& cls) override {
-    Reading();
-    std::vector<int32_t> ids;
-    for (const ClassDef* c : cls.SelfAndDescendants()) {
-      const std::vector<int32_t>& own = IdsOf(*c);
-      const auto from = ids.size();
-      ids.insert(ids.end(), own.begin(), own.end());
-      std::inplace_merge(ids.begin(), ids.begin() + qsizetype(from), ids.end());
-    }
-    return ids;
-  }
-
-  SharedIds IdsOfClass(const ClassDef& cls) override {
-    Reading();
-    IdsOf(cls);
-    return m_ids[&cls].ids;
-  }
-
-  bool CanSearch(const Predicate& predicate) const override {
-    switch (predicate.kind) {
-      case Predicate::And:
-      case Predicate::Or: return CanSearch(*predicate.left) && CanSearch(*predicate.right);
-      case Predicate::CompareFields: return CanSearch(predicate.path) && CanSearch(predicate.other);
-      case Predicate::Compare: return CanSearch(predicate.path);
-      case Predicate::Match:
-        // A regular expression PostgreSQL would read otherwise is matched by the caller.
-        return CanSearch(predicate.path) && (PlainTextOf(predicate.pattern) || PgRegexOf(predicate.pattern));
-      case Predicate::IdIn: return true;
-      case Predicate::Contains: return false;
-    }
-    return false;
-  }
-
-  bool CanSearch(const FieldPath& path) const override {
-    // Counts and references computed from their referrers have no column.
-    return std::none_of(path.steps.begin(), path.steps.end(), [](const PathStep& step) {
-      return step.kind == PathStep::Count || (step.field && step.field->IsReverseReference());
-    });
+  // A regular expression PostgreSQL would read otherwise is matched by the caller.
+  bool CanMatch(const Predicate& match) const override {
+    return CanSearch(match.path) && (PlainTextOf(match.pattern) || PgRegexOf(match.pattern));
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
               const std::vector<const FieldPath*>& keys, const std::vector<const FieldPath*>& carry,
               const RowVisitor* carried) override {
     Reading();
-    Hits found;
     // Every object of the classes: the class index in memory answers.
-    if (where.empty() && keys.empty() && carry.empty()) {
-      const auto byId = [](const Hit& a, const Hit& b) { return a.id < b.id; };
-      for (const ClassDef* c : cls.SelfAndDescendants()) {
-        const std::vector<int32_t>& ids = IdsOf(*c);
-        const auto from = found.hits.size();
-        found.hits.reserve(from + ids.size());
-        for (int32_t id : ids) found.hits.push_back({id, c});
-        std::inplace_merge(found.hits.begin(), found.hits.begin() + qsizetype(from), found.hits.end(), byId);
-      }
-      return found;
-    }
+    if (where.empty() && keys.empty() && carry.empty()) return AllOf(cls);
+    Hits found;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Params& p = Fresh();
       PgSqlTranslator sql(*c, p);
@@ -339,20 +282,7 @@ class PostgresStorage final : public Storage {
       }
   }
 
-  std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
-    Reading();
-    const PgIndexed stored = Classes().Value(id);
-    if (stored.cls != &cls) return std::nullopt;
-    return stored.version;
-  }
-
   uint64_t Changes() const override { return m_changes; }
-
-  int32_t NextFreeId() override {
-    Reading();
-    Classes();
-    return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
-  }
 
   int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) override {
     int32_t id = -1;
@@ -416,7 +346,7 @@ class PostgresStorage final : public Storage {
       // A concurrent update of the row waits for the other's commit, then finds its new version.
       if (Run(kept, p).Changed() != 1) return;
       updated = true;
-      if (PgIndexed* stored = classes.Find(row.Id())) {
+      if (Indexed* stored = classes.Find(row.Id())) {
         IndexChanging(row.Id(), *stored);
         stored->version = version;
       }
@@ -503,7 +433,7 @@ class PostgresStorage final : public Storage {
       // The masters of changed links count as changed, as they are where they are.
       for (int32_t master : m_linkMasters)
         if (!m_written.count(master)) {
-          const PgIndexed stored = Classes().Value(master);
+          const Indexed stored = Classes().Value(master);
           if (stored.cls) m_written[master] = {stored.cls->id, stored.version};
         }
       std::vector<int32_t> ids, classes;
@@ -555,7 +485,7 @@ class PostgresStorage final : public Storage {
   void CopyTo(const QString& path) override;
 
   qint64 MemoryUsed() override {
-    qint64 bytes = qint64(m_classes.Size()) * qint64(sizeof(int32_t) + sizeof(PgIndexed));
+    qint64 bytes = qint64(m_classes.Size()) * qint64(sizeof(int32_t) + sizeof(Indexed));
     for (const auto& [cls, own] : m_ids) bytes += qint64(own.ids->capacity() * sizeof(int32_t));
     bytes += qint64(m_written.size()) * 48;
     return bytes;
@@ -773,7 +703,7 @@ class PostgresStorage final : public Storage {
 
   // Reads take the notifications that came (without waiting): another
   // writer's commit brings the log up to date.
-  void Reading() {
+  void Reading() override {
     if (m_writing || m_snapshot) return;
     // Runs of reads look at the socket once a millisecond.
     const auto now = std::chrono::steady_clock::now();
@@ -837,14 +767,14 @@ class PostgresStorage final : public Storage {
   // index takes what they show, and a version it answers is never older than a row read before.
   void Seen(const ClassDef& cls, int32_t id, qint64 version) {
     if (m_writing || m_snapshot || !m_classesKnown) return;
-    const PgIndexed held = m_classes.Value(id);
+    const Indexed held = m_classes.Value(id);
     if (held.cls == &cls && held.version >= version) return;
     Apply(id, &cls, version);
   }
 
   // Another writer's commit as the class index takes it.
   void Apply(int32_t id, const ClassDef* cls, qint64 version) {
-    const PgIndexed before = m_classes.Value(id);
+    const Indexed before = m_classes.Value(id);
     if (before.cls && before.cls != cls) {
       m_classes.Erase(id);
       m_ids[before.cls].current = false;
@@ -855,10 +785,7 @@ class PostgresStorage final : public Storage {
       return;
     }
     m_classes.Add(id, {cls, version});
-    ClassIds& own = m_ids[cls];
-    std::vector<int32_t>& ownIds = own.Writable();
-    if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
-    ownIds.push_back(id);
+    m_ids[cls].Add(id);
     m_highestId = std::max(m_highestId, id);
   }
 
@@ -872,7 +799,7 @@ class PostgresStorage final : public Storage {
 
   // The class and version of every stored object by id, read from the class
   // tables on first need, as one snapshot with the log.
-  IdMap<PgIndexed>& Classes() {
+  IdMap<Indexed>& Classes() override {
     if (m_classesKnown) return m_classes;
     const bool own = !m_writing && !m_snapshot;
     if (own) Exec(m_conn, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
@@ -885,14 +812,14 @@ class PostgresStorage final : public Storage {
       for (const auto& cls : m_schema->Classes())
         sql += (sql.isEmpty() ? "SELECT " : " UNION ALL SELECT ") + QByteArray::number(cls->id) + ", id, " +
                kVersion + " FROM " + TableName(*cls);
-      std::vector<std::pair<int32_t, PgIndexed>> all;
+      std::vector<std::pair<int32_t, Indexed>> all;
       if (!sql.isEmpty()) {
         const Result r = Run(sql, Fresh());
         all.reserve(size_t(r.Rows()));
         for (int i = 0; i < r.Rows(); ++i) {
           const ClassDef* cls = m_schema->Class(int32_t(r.Integer(i, 0)));
           const int32_t id = int32_t(r.Integer(i, 1));
-          all.emplace_back(id, PgIndexed{cls, r.Integer(i, 2)});
+          all.emplace_back(id, Indexed{cls, r.Integer(i, 2)});
           m_highestId = std::max(m_highestId, id);
         }
       }
@@ -910,7 +837,7 @@ class PostgresStorage final : public Storage {
     return m_classes;
   }
 
-  void IndexChanging(int32_t id, const PgIndexed& before) {
+  void IndexChanging(int32_t id, const Indexed& before) {
     if (m_undo.empty()) m_highestIdAtBegin = m_highestId;
     m_undo.push_back({id, before});
   }
@@ -918,17 +845,7 @@ class PostgresStorage final : public Storage {
   void UndoIndexChanges(size_t mark = 0) {
     if (m_undo.size() <= mark) return;
     for (auto it = m_undo.rbegin(); it != m_undo.rend() - qsizetype(mark); ++it) {
-      const PgIndexed now = m_classes.Value(it->id);
-      if (now.cls) m_classes.Erase(it->id);
-      if (it->before.cls) m_classes.Add(it->id, it->before);
-      if (now.cls && !it->before.cls) {
-        ClassIds& own = m_ids[now.cls];
-        std::vector<int32_t>& ids = own.Writable();
-        if (!ids.empty() && ids.back() == it->id)
-          ids.pop_back();
-        else
-          own.current = false;
-      }
+      const Indexed now = UndoIndexChange(it->id, it->before);
       if (it->before.cls && !now.cls) m_ids[it->before.cls].current = false;
       if (!it->before.cls) m_written.erase(it->id);
     }
@@ -936,34 +853,6 @@ class PostgresStorage final : public Storage {
     if (mark == 0) m_highestId = m_highestIdAtBegin;
   }
 
-  struct ClassIds {
-    std::shared_ptr<std::vector<int32_t>> ids = std::make_shared<std::vector<int32_t>>();
-    bool sorted = true;
-    bool current = true;
-    std::vector<int32_t>& Writable() {
-      if (ids.use_count() > 1) ids = std::make_shared<std::vector<int32_t>>(*ids);
-      return *ids;
-    }
-  };
-  const std::vector<int32_t>& IdsOf(const ClassDef& cls) {
-    auto& classes = Classes();
-    ClassIds& own = m_ids[&cls];
-    if (!own.current) {
-      std::vector<int32_t>& ids = own.Writable();
-      ids.clear();
-      classes.ForEach([&](int32_t id, const PgIndexed& stored) {
-        if (stored.cls == &cls) ids.push_back(id);
-      });
-      own.current = true;
-      own.sorted = false;
-    }
-    if (!own.sorted) {
-      std::vector<int32_t>& ids = own.Writable();
-      std::sort(ids.begin(), ids.end());
-      own.sorted = true;
-    }
-    return *own.ids;
-  }
 
   // The statements of one class, by their texts. Columns and parameters: id, version, then the stored fields.
   struct ClassStatements {
@@ -1033,13 +922,7 @@ class PostgresStorage final : public Storage {
   }
 
   int32_t InsertOne(const ClassDef& cls, const StoredRow& row, qint64 version) {
-    auto& classes = Classes();
-    int32_t id = row.Id();
-    if (id < 0) {
-      if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
-      id = m_highestId + 1;
-    }
-    if (classes.Contains(id)) throw StorageError("the record id is taken");
+    const int32_t id = IdToInsert(row);
     version = std::max<qint64>(version, 1);
     ClassStatements& k = Kept(cls);
     Params& p = Fresh();
@@ -1051,18 +934,14 @@ class PostgresStorage final : public Storage {
       throw;
     }
     IndexChanging(id, {});
-    classes.Add(id, {&cls, version});
-    ClassIds& own = m_ids[&cls];
-    std::vector<int32_t>& ownIds = own.Writable();
-    if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
-    ownIds.push_back(id);
+    IndexInserted(cls, id, version);
     m_highestId = std::max(m_highestId, id);
     m_written[id] = {cls.id, version};
     return id;
   }
 
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
-    auto& classes = Classes();
+    Classes();
     QByteArray& sql = k.insertRuns[rows.size()];
     if (sql.isEmpty()) {
       const size_t columns = k.columns.size() + 2;
@@ -1084,15 +963,11 @@ class PostgresStorage final : public Storage {
       if (e.code == "23505") throw StorageError("the record id is taken");
       throw;
     }
-    ClassIds& own = m_ids[&cls];
-    std::vector<int32_t>& ownIds = own.Writable();
     for (const NewRow& r : rows) {
       const int32_t id = r.row->Id();
       const qint64 version = std::max<qint64>(r.version, 1);
       IndexChanging(id, {});
-      classes.Add(id, {&cls, version});
-      if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
-      ownIds.push_back(id);
+      IndexInserted(cls, id, version);
       m_highestId = std::max(m_highestId, id);
       m_written[id] = {cls.id, version};
     }
@@ -1117,13 +992,10 @@ class PostgresStorage final : public Storage {
   const ClassDef* m_lastKeptOf = nullptr;
   ClassStatements* m_lastKept = nullptr;
   uint64_t m_changes = 0;
-  IdMap<PgIndexed> m_classes;
-  std::unordered_map<const ClassDef*, ClassIds> m_ids;
   bool m_classesKnown = false;
-  int32_t m_highestId = 0;
   struct IndexUndo {
     int32_t id;
-    PgIndexed before;
+    Indexed before;
   };
   std::vector<IndexUndo> m_undo;
   int32_t m_highestIdAtBegin = 0;

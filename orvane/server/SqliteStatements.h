@@ -12,6 +12,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/IdMap.h"
+#include "orvane/server/IndexedStorage.h"
 #include "orvane/server/OutValue.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/Storage.h"
@@ -230,12 +231,6 @@ class Statement {
   sqlite3_stmt* m_stmt = nullptr;
   bool m_kept = false;
   bool m_allBound = false;
-};
-
-// An object's class and version as the class index in memory holds them.
-struct Indexed {
-  const ClassDef* cls = nullptr;
-  qint64 version = 0;
 };
 
 // The row a statement stands on: column 0 the id, the fields read from column

@@ -41,6 +41,7 @@
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Condition.h"
 #include "orvane/server/IdMap.h"
+#include "orvane/server/IndexedStorage.h"
 #include "orvane/server/OutValue.h"
 #include "orvane/server/Schema.h"
 #include "orvane/server/SqliteSearchSql.h"
@@ -155,7 +156,7 @@ class Checkpointer {
   std::thread m_thread;
 };
 
-class SqliteStorage final : public Storage {
+class SqliteStorage final : public IndexedStorage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
     // The log is copied into the file after the commits that leave it at SQLite's automatic checkpoint's size
@@ -294,71 +295,16 @@ class SqliteStorage final : public Storage {
       while (s.Step()) ids.push_back(int32_t(s.Column(0).toLongLong()));
       return ids;
     }
-    if (index.IsComplementIndex()) {
-      std::vector<int32_t> all = Extent(*index.related), held = Members(*index.complementOf, masterId), rest;
-      std::sort(all.begin(), all.end());
-      std::set_difference(all.begin(), all.end(), held.begin(), held.end(), std::back_inserter(rest));
-      return rest;
-    }
-    if (index.IsThroughIndex()) throw StorageError("an index through another is read by a transaction");
-    return FindByField(*index.related, *index.related->Field(index.detailField), qint64(masterId), false);
-  }
-
-  std::vector<int32_t> Extent(const ClassDef& cls) override {
-    Reading();
-    std::vector<int32_t> ids;
-    for (const ClassDef* c : cls.SelfAndDescendants()) {
-      const std::vector<int32_t>& own = IdsOf(*c);
-      const auto from = ids.size();
-      ids.insert(ids.end(), own.begin(), own.end());
-      std::inplace_merge(ids.begin(), ids.begin() + qsizetype(from), ids.end());
-    }
-    return ids;
-  }
-
-  SharedIds IdsOfClass(const ClassDef& cls) override {
-    Reading();
-    IdsOf(cls);
-    return m_ids[&cls].ids;
-  }
-
-  bool CanSearch(const Predicate& predicate) const override {
-    switch (predicate.kind) {
-      case Predicate::And:
-      case Predicate::Or: return CanSearch(*predicate.left) && CanSearch(*predicate.right);
-      case Predicate::CompareFields: return CanSearch(predicate.path) && CanSearch(predicate.other);
-      case Predicate::Compare:
-      case Predicate::Match: return CanSearch(predicate.path);
-      case Predicate::IdIn: return true;
-      case Predicate::Contains: return false;
-    }
-    return false;
-  }
-
-  bool CanSearch(const FieldPath& path) const override {
-    // Counts and references computed from their referrers have no column.
-    return std::none_of(path.steps.begin(), path.steps.end(), [](const PathStep& step) {
-      return step.kind == PathStep::Count || (step.field && step.field->IsReverseReference());
-    });
+    return MembersOfOther(index, masterId);
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
               const std::vector<const FieldPath*>& keys, const std::vector<const FieldPath*>& carry,
               const RowVisitor* carried) override {
     Reading();
-    Hits found;
     // Every object of the classes: the class index in memory answers.
-    if (where.empty() && keys.empty() && carry.empty()) {
-      const auto byId = [](const Hit& a, const Hit& b) { return a.id < b.id; };
-      for (const ClassDef* c : cls.SelfAndDescendants()) {
-        const std::vector<int32_t>& ids = IdsOf(*c);
-        const auto from = found.hits.size();
-        found.hits.reserve(from + ids.size());
-        for (int32_t id : ids) found.hits.push_back({id, c});
-        std::inplace_merge(found.hits.begin(), found.hits.begin() + qsizetype(from), found.hits.end(), byId);
-      }
-      return found;
-    }
+    if (where.empty() && keys.empty() && carry.empty()) return AllOf(cls);
+    Hits found;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       SqlTranslator sql(*c);
       QByteArray select = "SELECT t.id, t." + kVersion;
@@ -487,13 +433,6 @@ class SqliteStorage final : public Storage {
     }
   }
 
-  std::optional<qint64> Version(const ClassDef& cls, int32_t id) override {
-    Reading();
-    const Indexed stored = Classes().Value(id);
-    if (stored.cls != &cls) return std::nullopt;
-    return stored.version;
-  }
-
   uint64_t Changes() const override { return m_changes; }
 
   // The file tells that another connection committed, not what it wrote.
@@ -505,28 +444,13 @@ class SqliteStorage final : public Storage {
     return seen;
   }
 
-  int32_t NextFreeId() override {
-    Reading();
-    Classes();
-    // Past the last 32-bit id there is none: the highest one says so rather than wrapping.
-    return int32_t(std::min<qint64>(qint64(m_highestId) + 1, std::numeric_limits<int32_t>::max()));
-  }
-
   int32_t Insert(const ClassDef& cls, const StoredRow& row, qint64 version) override {
     auto& classes = Classes();
-    int32_t id = row.Id();
-    if (id < 0) {
-      if (m_highestId == std::numeric_limits<int32_t>::max()) throw StorageError("no record id is left");
-      id = m_highestId + 1;
-    }
-    if (classes.Contains(id)) throw StorageError("the record id is taken");
+    const int32_t id = IdToInsert(row);
     version = std::max<qint64>(version, 1);
     IndexChanging(id, {});
-    classes.Add(id, {&cls, version});
-    ClassIds& own = m_ids[&cls];
-    std::vector<int32_t>& ownIds = own.Writable();
-    if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
-    ownIds.push_back(id);
+    IndexInserted(cls, id, version);
+    std::vector<int32_t>& ownIds = *m_ids[&cls].ids;
     ClassStatements& k = Kept(cls);
     // Every parameter is bound anew at each insert.
     Statement s(m_db, k.insert, Statement::AllBound);
@@ -883,7 +807,7 @@ class SqliteStorage final : public Storage {
   // Reads outside a write share one read transaction for up to kReadHold, so
   // that a run of reads takes the file's locks once; later reads start a new
   // one and see what other writers of the file committed meanwhile.
-  void Reading() {
+  void Reading() override {
     if (m_writing) return;
     const auto now = std::chrono::steady_clock::now();
     if (m_reading && now - m_readSince < kReadHold) return;
@@ -917,7 +841,7 @@ class SqliteStorage final : public Storage {
   // What the class index holds of a stored object.
   // The class and version of every stored object by id, read from the class
   // tables on first need.
-  IdMap<Indexed>& Classes() {
+  IdMap<Indexed>& Classes() override {
     if (m_classesKnown) return m_classes;
     m_classes.Clear();
     m_ids.clear();
@@ -958,56 +882,12 @@ class SqliteStorage final : public Storage {
     if (m_undo.empty()) return;
     for (auto it = m_undo.rbegin(); it != m_undo.rend(); ++it)
       for (int32_t k = it->count; k-- > 0;) {
-        const int32_t id = it->id + k;
-        const Indexed now = m_classes.Value(id);
-        if (now.cls) m_classes.Erase(id);
-        if (it->before.cls) m_classes.Add(id, it->before);
-        if (now.cls && !it->before.cls) {
-          // An insert: its id was added last to its class's list.
-          ClassIds& own = m_ids[now.cls];
-          std::vector<int32_t>& ids = own.Writable();
-          if (!ids.empty() && ids.back() == id)
-            ids.pop_back();
-          else
-            own.current = false;
-        }
+        UndoIndexChange(it->id + k, it->before);
       }
     m_highestId = m_highestIdAtBegin;
     m_undo.clear();
   }
 
-  // The ids of the objects of one class (not its descendants) in id order,
-  // kept with the class index: added to at each insert, taken again from the
-  // index after a removal.
-  struct ClassIds {
-    std::shared_ptr<std::vector<int32_t>> ids = std::make_shared<std::vector<int32_t>>();
-    bool sorted = true;   // false: an id came in below a higher one
-    bool current = true;  // false: an id listed may be gone
-    // The list to change: a copy when a reader holds it.
-    std::vector<int32_t>& Writable() {
-      if (ids.use_count() > 1) ids = std::make_shared<std::vector<int32_t>>(*ids);
-      return *ids;
-    }
-  };
-  const std::vector<int32_t>& IdsOf(const ClassDef& cls) {
-    auto& classes = Classes();
-    ClassIds& own = m_ids[&cls];
-    if (!own.current) {
-      std::vector<int32_t>& ids = own.Writable();
-      ids.clear();
-      classes.ForEach([&](int32_t id, const Indexed& stored) {
-        if (stored.cls == &cls) ids.push_back(id);
-      });
-      own.current = true;
-      own.sorted = false;
-    }
-    if (!own.sorted) {
-      std::vector<int32_t>& ids = own.Writable();
-      std::sort(ids.begin(), ids.end());
-      own.sorted = true;
-    }
-    return *own.ids;
-  }
 
   // The statements of one class, prepared on first use and kept while the
   // store is open. Columns and parameters: id, version, then the stored fields.
@@ -1101,8 +981,7 @@ class SqliteStorage final : public Storage {
   // One run of InsertMany: the ids go into the class index first, out again when a row cannot be stored.
   void InsertRun(const ClassDef& cls, ClassStatements& k, std::span<const NewRow> rows) {
     auto& classes = Classes();
-    ClassIds& own = m_ids[&cls];
-    std::vector<int32_t>& ownIds = own.Writable();
+    std::vector<int32_t>& ownIds = m_ids[&cls].Writable();
     const size_t columns = k.columns.size() + 2;
     Statement s(m_db, k.insertRun, Statement::AllBound);
     // Each row's values as it holds them, bound straight to their columns; null where none is held.
@@ -1117,9 +996,7 @@ class SqliteStorage final : public Storage {
         if (classes.Contains(id)) throw StorageError("the record id is taken");
         const qint64 version = std::max<qint64>(rows[r].version, 1);
         IndexChanging(id, {});
-        classes.Add(id, {&cls, version});
-        if (!ownIds.empty() && id < ownIds.back()) own.sorted = false;
-        ownIds.push_back(id);
+        IndexInserted(cls, id, version);
         ++added;
         highest = std::max(highest, id);
         // The texts and bytes bound stay in the rows' own memory until the statement runs.
@@ -1180,10 +1057,7 @@ class SqliteStorage final : public Storage {
   qint64 m_seenDataVersion = -1;
   bool m_otherWrites = false;  // another connection committed since TakeOtherWrites
   uint64_t m_changes = 0;  // see Changes
-  IdMap<Indexed> m_classes;  // no allocation per id
-  std::unordered_map<const ClassDef*, ClassIds> m_ids;  // read with m_classes
   bool m_classesKnown = false;
-  int32_t m_highestId = 0;
   // The index entries the write transaction changed, as they were before it.
   struct IndexUndo {
     int32_t id;
