@@ -168,8 +168,7 @@ class IndexedStorage : public Storage {
   }
 
   // Puts back the index entry of id as it was before a change (cls null: none).
-  // Returns the entry the change had left.
-  Indexed UndoIndexChange(int32_t id, const Indexed& before) {
+  void UndoIndexChange(int32_t id, const Indexed& before) {
     const Indexed now = m_classes.Value(id);
     if (now.cls) m_classes.Erase(id);
     if (before.cls) m_classes.Add(id, before);
@@ -182,7 +181,8 @@ class IndexedStorage : public Storage {
       else
         own.current = false;
     }
-    return now;
+    // A removal put back: its class's list may have been read again without it.
+    if (before.cls && !now.cls) m_ids[before.cls].current = false;
   }
 
   IdMap<Indexed> m_classes;  // no allocation per id

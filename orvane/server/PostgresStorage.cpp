@@ -845,8 +845,7 @@ class PostgresStorage final : public IndexedStorage {
   void UndoIndexChanges(size_t mark = 0) {
     if (m_undo.size() <= mark) return;
     for (auto it = m_undo.rbegin(); it != m_undo.rend() - qsizetype(mark); ++it) {
-      const Indexed now = UndoIndexChange(it->id, it->before);
-      if (it->before.cls && !now.cls) m_ids[it->before.cls].current = false;
+      UndoIndexChange(it->id, it->before);
       if (!it->before.cls) m_written.erase(it->id);
     }
     m_undo.resize(mark);

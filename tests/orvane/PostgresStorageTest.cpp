@@ -389,6 +389,7 @@ TEST_P(StorageTest, RollbackUndoesEverythingSinceBegin) {
   store->Insert(item, TestRow(5, ItemValues(item, {})), 1);
   store->Update(item, TestRow(1, ItemValues(item, {{"qty", qint64(9)}})), 2, 1, ~uint64_t(0));
   store->Remove(2);
+  EXPECT_EQ(store->Extent(Class("Tag")), std::vector<int32_t>{}) << "the list read again without it";
   store->AddLink(tags, 1, 5);
   EXPECT_THROW(store->Insert(Class("Tag"), TestRow(1, {QVariant()}), 1), orvane::StorageError);
   store->Rollback();
