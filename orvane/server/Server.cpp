@@ -78,8 +78,6 @@ const QString kDatabaseSuffix = QStringLiteral(".odb");
 // A database being made: beside its final file, under a name no listing shows.
 const QString kUnfinishedSuffix = QStringLiteral(".odb.new");
 
-std::atomic<bool> g_wideStrings{false};
-
 void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
@@ -332,7 +330,8 @@ std::optional<Passwords> ReadPasswordFile(const QString& fileName, QString* erro
   return passwords;
 }
 
-bool LibraryUsesWideStrings() { return g_wideStrings; }
+std::atomic<bool> g_wideStrings{false};
+
 void SetLibraryUsesWideStrings(bool wide) { g_wideStrings = wide; }
 
 bool IsValidDatabaseName(const QString& name) {

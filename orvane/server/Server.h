@@ -262,7 +262,7 @@ class ORVANEAPI_EXPORT EventDispatcher {
 // takes it past the queue. Only the holder finds its own id as the owner.
 class ORVANEAPI_EXPORT ReentrantLock {
  public:
-  void lock() {
+  [[gnu::always_inline]] void lock() {
     const std::thread::id me = std::this_thread::get_id();
     if (m_owner.load(std::memory_order_relaxed) == me) {
       ++m_depth;
@@ -294,7 +294,7 @@ class ORVANEAPI_EXPORT ReentrantLock {
     lock();
     m_depth = depth;
   }
-  void unlock() {
+  [[gnu::always_inline]] void unlock() {
     if (--m_depth) return;
     m_owner.store(std::thread::id(), std::memory_order_relaxed);
     int held = kLocked;
@@ -496,7 +496,9 @@ class ORVANEAPI_EXPORT CallerScope {
 };
 
 // The string width of the library (OAUseWideStrings), for events as for calls.
-bool LibraryUsesWideStrings();
+// Read inline: every next record checks it.
+extern std::atomic<bool> g_wideStrings;
+inline bool LibraryUsesWideStrings() { return g_wideStrings.load(std::memory_order_relaxed); }
 void SetLibraryUsesWideStrings(bool wide);
 
 // The salted hash of a password, as the credentials keep it, at the cost of
