@@ -40,6 +40,13 @@ struct TransactionError {
   int32_t fieldIndex = -1;  // in the class's fields
 };
 
+// A packed value as a row holds it.
+QVariant VariantOf(const StoredValue& v);
+// The kind of a value not null.
+StoredValue::Kind KindOfType(const QVariant& value);
+// A number value as toLongLong gives it, the common kinds read without a conversion.
+qint64 IntegerOf(const QVariant& value);
+
 // Blocks that packed values lie in, freed together: no allocation per object.
 class PackedStore {
  public:
