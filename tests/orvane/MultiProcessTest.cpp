@@ -64,8 +64,7 @@ class MultiProcessTest : public OrvaneFixture {
   }
   // The handles first, then the servers, then what the fixture made.
   void TearDown() override {
-    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
-    m_opened.clear();
+    ReleaseOpened();
     for (auto& server : m_servers)
       if (server && server->state() != QProcess::NotRunning) {
         server->terminate();

@@ -213,15 +213,19 @@ class OrvaneFixture : public ::testing::Test {
     EXPECT_TRUE(m_process->waitForFinished(10000));
     m_process.reset();
   }
-  // Releases what the helpers opened, the last first (on a stopped server
-  // too: its handles are dead, not gone).
   void TearDown() override {
-    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
-    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
-    m_opened.clear();
+    ReleaseOpened();
     OAUseWideStrings(0);
     StopServerProcess();
     DropPostgresSchemas();
+  }
+
+  // Releases what the helpers opened, the last first (on a stopped server
+  // too: its handles are dead, not gone).
+  void ReleaseOpened() {
+    if (!orvane::EmbeddedServer::Instance().Running()) orvane::EmbeddedServer::Instance().Start();
+    for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it) it->second(it->first);
+    m_opened.clear();
   }
 
   // The handle, released when the test ends.

@@ -162,9 +162,12 @@ class ServerFixture : public OrvaneFixture {
     // its own would outlive it.
     if (Remote() && qEnvironmentVariableIsEmpty("ORVANE_TEST_SOCKET")) StartServer();
   }
+  // The handles first, then the server, then what the fixture made (a
+  // schema dropped under a running server can deadlock with its writes).
   void TearDown() override {
-    OrvaneFixture::TearDown();
+    ReleaseOpened();
     StopServer();
+    OrvaneFixture::TearDown();
   }
   virtual bool Remote() const { return true; }
 
