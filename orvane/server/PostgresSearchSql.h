@@ -1,34 +1,17 @@
-// Private to the PostgreSQL store (included by PostgresStorage.cpp only): the
-// translation of predicates and paths into PostgreSQL's SQL, every value a
-// parameter.
+// Private to the PostgreSQL store (included by PostgresStorage.cpp only): its
+// dialect of the translation of searches, every value a parameter.
 #pragma once
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
-#include <map>
 #include <optional>
 
-#include "orvane/server/Condition.h"
 #include "orvane/server/PostgresStatements.h"
-#include "orvane/server/Schema.h"
+#include "orvane/server/SearchSql.h"
 
 namespace orvane {
 
 namespace {
-
-// A regular expression that is a plain text, perhaps anchored by ^ and $.
-struct PlainPattern {
-  QString text;
-  bool start, end;
-};
-std::optional<PlainPattern> PlainTextOf(const QString& pattern) {
-  QStringView text = pattern;
-  const bool start = text.startsWith(u'^'), end = text.endsWith(u'$');
-  text = text.mid(start ? 1 : 0, text.size() - (start ? 1 : 0) - (end ? 1 : 0));
-  for (QChar c : text)
-    if (QStringView(u"\\.^$|?*+()[]{}").contains(c)) return std::nullopt;
-  return PlainPattern{text.toString(), start, end};
-}
 
 // The pattern as a PostgreSQL regular expression that matches the same texts
 // as the server's (Perl-like) one; none when it uses what the two read
@@ -101,145 +84,54 @@ std::optional<QString> PgRegexOf(const QString& pattern) {
   return out;
 }
 
-// Translates predicates and paths for one class table (alias t): references
-// followed become left joins over the tables of the class referred to and its
-// descendants, so a missing object or an unmatched downcast gives NULL. A
-// path's value is as the SQLite store keeps it: booleans as 0 and 1, dates as
-// seconds since 1970.
-class PgSqlTranslator {
+// PostgreSQL's SQL: a path's value as the SQLite store keeps it (booleans as 0
+// and 1, dates as seconds since 1970), values bound as $N, regular expressions
+// as PgRegexOf gives them, id lists as arrays.
+class PgSearchSql : public SearchSql {
  public:
-  PgSqlTranslator(const ClassDef& root, Params& params) : m_root(root), m_params(params) {}
+  PgSearchSql(const ClassDef& root, Params& params) : SearchSql(root), m_params(params) {}
 
-  std::optional<QByteArray> Path(const FieldPath& path) {
-    QByteArray alias = "t";
-    const FieldDef* reference = nullptr;  // followed, not joined yet
-    const ClassDef* target = nullptr;
-    auto join = [&] {
-      if (reference) alias = Join(alias, *reference, *target);
-      reference = nullptr;
-    };
-    for (const PathStep& step : path.steps) {
-      switch (step.kind) {
-        case PathStep::Downcast:
-          if (reference)
-            target = step.cls;
-          else if (!m_root.IsA(step.cls))
-            return QByteArray("NULL");
-          break;
-        case PathStep::Id: join(); return alias + ".id";
-        case PathStep::Field:
-          join();
-          if (&step == &path.steps.back()) {
-            const QByteArray column = alias + '.' + ColumnName(*step.field);
-            switch (ColumnOf(step.field->type)) {
-              case Column::Bool: return "(" + column + ")::int4";
-              case Column::Timestamp: return "(EXTRACT(EPOCH FROM " + column + "))::int8";
-              default: return column;
-            }
-          }
-          reference = step.field;
-          target = step.field->related;
-          break;
-        case PathStep::Count: return std::nullopt;
-      }
+ protected:
+  QByteArray QuotedTable(const ClassDef& cls) const override { return TableName(cls); }
+  QByteArray QuotedColumn(const FieldDef& field) const override { return ColumnName(field); }
+  QByteArray Value(const QByteArray& column, const FieldDef& field) const override {
+    switch (ColumnOf(field.type)) {
+      case Column::Bool: return "(" + column + ")::int4";
+      case Column::Timestamp: return "(EXTRACT(EPOCH FROM " + column + "))::int8";
+      default: return column;
     }
-    return std::nullopt;
   }
-
-  std::optional<QByteArray> Where(const Predicate& p) {
-    switch (p.kind) {
-      case Predicate::Compare: {
-        const auto expr = Path(p.path);
-        if (!expr) return std::nullopt;
-        const QVariant none = VisibleValue({}, p.path.type);
-        if (p.op == ovapicoEqual && CompareValues(p.value, none) != 0) return *expr + " = " + Param(p.value);
-        return "COALESCE(" + *expr + ", " + Param(none) + ") " + Operator(p.op) + ' ' + Param(p.value);
-      }
-      case Predicate::Match: {
-        const auto expr = Path(p.path);
-        if (!expr) return std::nullopt;
-        const QByteArray text = "COALESCE((" + *expr + ")::text, '')";
-        const bool equal = p.op == ovapicoEqual;
-        if (const auto plain = PlainTextOf(p.pattern)) {
-          const QByteArray v = Param(plain->text);
-          QByteArray test;
-          switch ((plain->start ? 1 : 0) | (plain->end ? 2 : 0)) {
-            case 1: test = "starts_with(" + text + ", " + v + ")"; break;
-            case 2:
-              test = "(right(" + text + ", length(" + v + ")) = " + v + " OR (right(" + text +
-                     ", 1) = chr(10) AND right(left(" + text + ", -1), length(" + v + ")) = " + v + "))";
-              break;
-            case 3: test = "(" + text + " = " + v + " OR " + text + " = " + v + " || chr(10))"; break;
-            default: test = "strpos(" + text + ", " + v + ") > 0"; break;
-          }
-          return equal ? test : "NOT " + test;
-        }
-        const auto regex = PgRegexOf(p.pattern);
-        if (!regex) return std::nullopt;
-        return "(" + text + " COLLATE \"C\") " + (equal ? "~ " : "!~ ") + Param(*regex);
-      }
-      case Predicate::CompareFields: {
-        const auto a = Path(p.path), b = Path(p.other);
-        if (!a || !b) return std::nullopt;
-        return "COALESCE(" + *a + ", " + Param(VisibleValue({}, p.path.type)) + ") " + Operator(p.op) +
-               " COALESCE(" + *b + ", " + Param(VisibleValue({}, p.other.type)) + ")";
-      }
-      case Predicate::And:
-      case Predicate::Or: {
-        const auto l = Where(*p.left), r = Where(*p.right);
-        if (!l || !r) return std::nullopt;
-        return '(' + *l + (p.kind == Predicate::And ? " AND " : " OR ") + *r + ')';
-      }
-      case Predicate::Contains: return std::nullopt;
-      case Predicate::IdIn: {
-        std::vector<int32_t> ids(p.ids->begin(), p.ids->end());
-        m_params.Int4Array(ids);
-        return "t.id = ANY($" + QByteArray::number(m_params.Count()) + ")";
-      }
-    }
-    return std::nullopt;
-  }
-
-  const QByteArray& Joins() const { return m_joins; }
-
- private:
-  static const char* Operator(int32_t op) {
-    static const char* const texts[] = {"<", "<=", "=", "<>", ">=", ">"};
-    return texts[op];
-  }
-
-  QByteArray Param(const QVariant& value) {
+  QByteArray Param(const QVariant& value) override {
     m_params.Variant(value);
     return "$" + QByteArray::number(m_params.Count());
   }
-
-  // The alias of the objects of target (and its descendants) that from.reference holds.
-  QByteArray Join(const QByteArray& from, const FieldDef& reference, const ClassDef& target) {
-    const QByteArray key = from + '.' + reference.name.toUtf8() + '>' + target.name.toUtf8();
-    auto it = m_aliases.find(key);
-    if (it != m_aliases.end()) return it->second;
-    const QByteArray alias = "j" + QByteArray::number(qsizetype(m_aliases.size()));
-    QByteArray source;
-    const auto classes = target.SelfAndDescendants();
-    if (classes.size() == 1) {
-      source = TableName(target);
-    } else {
-      QByteArray columns = "id";
-      for (const FieldDef* f : target.fields)
-        if (f->IsStored()) columns += ", " + ColumnName(*f);
-      for (const ClassDef* c : classes)
-        source += (source.isEmpty() ? "(SELECT " : " UNION ALL SELECT ") + columns + " FROM " + TableName(*c);
-      source += ')';
+  std::optional<QByteArray> Match(const QByteArray& expr, const QString& pattern, bool equal) override {
+    const QByteArray text = "COALESCE((" + expr + ")::text, '')";
+    if (const auto plain = PlainText(pattern)) {
+      const QByteArray v = Param(plain->text);
+      QByteArray test;
+      switch ((plain->start ? 1 : 0) | (plain->end ? 2 : 0)) {
+        case 1: test = "starts_with(" + text + ", " + v + ")"; break;
+        case 2:
+          test = "(right(" + text + ", length(" + v + ")) = " + v + " OR (right(" + text +
+                 ", 1) = chr(10) AND right(left(" + text + ", -1), length(" + v + ")) = " + v + "))";
+          break;
+        case 3: test = "(" + text + " = " + v + " OR " + text + " = " + v + " || chr(10))"; break;
+        default: test = "strpos(" + text + ", " + v + ") > 0"; break;
+      }
+      return equal ? test : "NOT " + test;
     }
-    m_joins += " LEFT JOIN " + source + " AS " + alias + " ON " + alias + ".id = " + from + '.' +
-               ColumnName(reference);
-    return m_aliases[key] = alias;
+    const auto regex = PgRegexOf(pattern);
+    if (!regex) return std::nullopt;
+    return "(" + text + " COLLATE \"C\") " + (equal ? "~ " : "!~ ") + Param(*regex);
+  }
+  QByteArray IdIn(const std::vector<int32_t>& ids) override {
+    m_params.Int4Array(ids);
+    return "t.id = ANY($" + QByteArray::number(m_params.Count()) + ")";
   }
 
-  const ClassDef& m_root;
+ private:
   Params& m_params;
-  QByteArray m_joins;
-  std::map<QByteArray, QByteArray> m_aliases;
 };
 
 }  // namespace

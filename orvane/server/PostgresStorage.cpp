@@ -182,7 +182,7 @@ class PostgresStorage final : public IndexedStorage {
 
   // A regular expression PostgreSQL would read otherwise is matched by the caller.
   bool CanMatch(const Predicate& match) const override {
-    return CanSearch(match.path) && (PlainTextOf(match.pattern) || PgRegexOf(match.pattern));
+    return CanSearch(match.path) && (SearchSql::PlainText(match.pattern) || PgRegexOf(match.pattern));
   }
 
   Hits Search(const ClassDef& cls, const std::vector<const Predicate*>& where,
@@ -194,7 +194,7 @@ class PostgresStorage final : public IndexedStorage {
     Hits found;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
       Params& p = Fresh();
-      PgSqlTranslator sql(*c, p);
+      PgSearchSql sql(*c, p);
       QByteArray select = "SELECT t.id, t." + kVersion;
       const auto part = [](std::optional<QByteArray> text) {
         if (!text) throw StorageError("a search the store cannot make");

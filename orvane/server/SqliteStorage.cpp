@@ -306,7 +306,7 @@ class SqliteStorage final : public IndexedStorage {
     if (where.empty() && keys.empty() && carry.empty()) return AllOf(cls);
     Hits found;
     for (const ClassDef* c : cls.SelfAndDescendants()) {
-      SqlTranslator sql(*c);
+      SqliteSearchSql sql(*c);
       QByteArray select = "SELECT t.id, t." + kVersion;
       for (const FieldPath* key : keys) select += ", " + sql.Path(*key).value();
       for (const FieldPath* path : carry) select += ", " + sql.Path(*path).value();
