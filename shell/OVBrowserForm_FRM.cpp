@@ -1414,25 +1414,34 @@ void TOVBrowserFormInnerObject::HandleSafeCallException(const QString& exception
                                                         const QString& managerClass, const QString& managerName) {
   SafeCall([&] {
     const QString text = SafeCallTrapText(exceptionClass, message, exceptAddr, objectClass, managerClass, managerName);
-    // A report that fails again lands here once more: that one only goes to stderr.
-    static bool reporting = false;
-    IOVBrowserForm* window = this;  // asks the controller
-    ComPtr<IOVTraceService> trace = QueryTo<IOVTraceService>(window);
-    ComPtr<IOVEventLogService> log = QueryTo<IOVEventLogService>(window);
-    if (reporting || (silent ? !trace : !log)) {
-      std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", text.toLocal8Bit().constData());
+    const auto toStderr = [&](const QString& report) {
+      std::fprintf(stderr, "%s%s\n", silent ? "(silent) " : "", report.toLocal8Bit().constData());
       std::fflush(stderr);
-      return;
-    }
-    const bool wasReporting = std::exchange(reporting, true);
+    };
+    // A report made while one is under way (the trace's or the log's own
+    // failure among them) only goes to stderr.
+    static bool reporting = false;
+    if (reporting) return toStderr(text);
+    reporting = true;
     struct TRestore {
-      bool saved;
-      ~TRestore() { reporting = saved; }
-    } restore{wasReporting};
-    if (silent)
-      trace->Trace(EventInformation, text);
-    else
-      log->LogEvent(EventFatalError, text + u'\n' + TOVMemoryManager::CallStackText());
+      ~TRestore() { reporting = false; }
+    } restore;
+    try {
+      IOVBrowserForm* window = this;  // asks the controller
+      if (silent) {
+        ComPtr<IOVTraceService> trace = QueryTo<IOVTraceService>(window);
+        if (!trace) return toStderr(text);
+        trace->Trace(EventInformation, text);
+      } else {
+        ComPtr<IOVEventLogService> log = QueryTo<IOVEventLogService>(window);
+        if (!log) return toStderr(text);
+        log->LogEvent(EventFatalError, text + u'\n' + TOVMemoryManager::CallStackText());
+      }
+    } catch (...) {
+      // The report failed: stderr has it and why; the failure starts no report of its own.
+      const TSafeCallExceptionInfo failure = DescribeSafeCallException(std::current_exception());
+      toStderr(text + QStringLiteral("\n(not reported: %1: %2)").arg(failure.exceptionClass, failure.message));
+    }
   });
 }
 

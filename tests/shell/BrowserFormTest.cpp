@@ -67,7 +67,11 @@ class TTrapServicesDouble : public TImplements<TOVFormInnerObject, IOVTraceServi
  public:
   using TImplements::TImplements;
   void Trace(int32_t type, const QString& text) override { Written.push_back({QStringLiteral("trace"), type, text}); }
-  void LogEvent(int32_t type, const QString& text) override { Written.push_back({QStringLiteral("log"), type, text}); }
+  void LogEvent(int32_t type, const QString& text) override {
+    Written.push_back({QStringLiteral("log"), type, text});
+    if (LogFails) throw EComponentError(QStringLiteral("A component named OVEventLogForm already exists"));
+  }
+  bool LogFails = false;
   struct TEntry {
     QString Where;
     int32_t Type;
@@ -522,6 +526,28 @@ TEST_F(BrowserFormTest, TheSafeCallTrapTracesSilentExceptionsAndLogsTheOthersWit
       EXPECT_TRUE(written.Text.contains(QStringLiteral("test_shell"))) << written.Text.toStdString();
     }
   }
+}
+
+// A log that fails while it reports: once, and the report with the failure
+// on stderr (before, each failure reported itself again, without end).
+TEST_F(BrowserFormTest, ALogThatFailsWhileItReportsFailsOnceAndTheReportGoesToStderr) {
+  Create();
+  auto* services = new TTrapServicesDouble(browser->FormControler());
+  services->LogFails = true;
+  testing::internal::CaptureStderr();
+  Intf()->HandleSafeCallException(QStringLiteral("EConvertError"), QStringLiteral("lost"), 0, QStringLiteral("TView"),
+                                  false, QString(), QString());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(services->Written.size(), 1u);
+  EXPECT_NE(err.find("TView raised EConvertError"), std::string::npos) << err;
+  EXPECT_NE(err.find("(not reported: EComponentError: A component named OVEventLogForm already exists)"),
+            std::string::npos)
+      << err;
+  // The next report is made again.
+  services->LogFails = false;
+  Intf()->HandleSafeCallException(QStringLiteral("EConvertError"), QStringLiteral("again"), 0, QStringLiteral("TView"),
+                                  false, QString(), QString());
+  EXPECT_EQ(services->Written.size(), 2u);
 }
 
 // The server exception handler of the main window: silent only for a
