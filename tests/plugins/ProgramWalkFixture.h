@@ -66,6 +66,7 @@
 #include "pickers/LookupForm_FRM.h"
 #include "platform/registry/ComRegistration.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryHive.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 #include "platform/vcl/AppObjects.h"
 #include "platform/vcl/ComCtrls.h"
@@ -287,6 +288,7 @@ class ProgramWalk : public ::testing::Test {
       if (browser) browser->Free();
     }
     GBrowserForm.Reset();
+    m_hives.clear();
     m_popupCloser.reset();
     m_hook.reset();
     SetApplicationHelpHandler(std::move(m_previousHelp));
@@ -387,6 +389,7 @@ class ProgramWalk : public ::testing::Test {
     qputenv("OV_REGISTRY_DIR", m_registryDir.path().toLocal8Bit());
     qputenv("OV_PROGRAM_DIR", m_programDir.path().toLocal8Bit());
     qputenv("ORVANE_DATA_DIR", QFile::encodeName(m_dataDir.path()));
+    m_hives = TRegistryHive::OpenAll();  // kept open while the program runs, as its main does
     orvane::SetPasswordHashCost(orvane::PasswordHashCost::Lowest);
     orvane::EmbeddedServer::Instance().Start();
     ASSERT_NO_FATAL_FAILURE(
@@ -1002,6 +1005,7 @@ class ProgramWalk : public ::testing::Test {
   inline static const QString kDemoPassword = QStringLiteral("Pl4nner-Demo");
   TWalkSettings m_settings;
   QTemporaryDir m_registryDir, m_programDir, m_dataDir, m_pdfDir;
+  std::vector<std::shared_ptr<TRegistryHive>> m_hives;
   QStringList m_printed;
   int m_pdfs = 0;
   std::unique_ptr<TModalDialogHookScope> m_hook;
