@@ -158,7 +158,9 @@ class OrvaneFixture : public ::testing::Test {
 
   void StartServerProcess() {
 #ifdef ORVANE_SERVER_PATH
-    QStringList arguments{QStringLiteral("--socket"), ProcessSocket()};
+    // The guard against password guesses is RemoteResourcesTest's: here its waits are short.
+    QStringList arguments{QStringLiteral("--socket"), ProcessSocket(), QStringLiteral("--password-delay"),
+                          QStringLiteral("0.01")};
     if (RemoteMode() == 2) {
       const QString folder = m_dir.filePath(QStringLiteral("tls"));
       QString error;
