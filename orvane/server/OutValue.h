@@ -18,7 +18,7 @@ namespace orvane {
 class TextArena {
  public:
   // A copy of the bytes with a zero byte after them.
-  const char* Put(QByteArrayView bytes) {
+  [[gnu::always_inline]] const char* Put(QByteArrayView bytes) {
     const size_t n = size_t(bytes.size());
     char* room = Room(n + 1);
     const char* from = bytes.data();

@@ -134,8 +134,8 @@ class Statement {
     if (sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC) != SQLITE_OK) Throw();
     return *this;
   }
-  // True while a row is there.
-  bool Step() {
+  // True while a row is there; inline, as it runs for every row read.
+  [[gnu::always_inline]] bool Step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) Throw();
