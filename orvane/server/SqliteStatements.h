@@ -183,7 +183,7 @@ class Statement {
   // A TEXT column (that of a text field) as the library hands it out in
   // UTF-8: null, or a copy in texts up to its first zero byte. One call, as
   // asking for the type and the length would be two more.
-  const char* Utf8(int index, TextArena& texts) const {
+  [[gnu::always_inline]] const char* Utf8(int index, TextArena& texts) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return text ? texts.Put(QByteArrayView(text, qsizetype(std::strlen(text)))) : nullptr;
   }
