@@ -728,18 +728,21 @@ int32_t OAGetNextRecord(OAHandle cursor, OARecordValues* record) {
   if (cursor != OA_NULL_HANDLE && record && ahead.reader.load(std::memory_order_relaxed) == me &&
       ahead.handle.load(std::memory_order_relaxed) == cursor) {
     static ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
-    std::lock_guard guard(lock);
+    // Taken and let go by hand: nothing between can throw.
+    lock.lock();
     if (lock.Takes() == ahead.takes + 1 && ahead.reader.load(std::memory_order_relaxed) == me &&
         ahead.handle.load(std::memory_order_relaxed) == cursor && ahead.next < ahead.run.count &&
         ahead.wide == LibraryUsesWideStrings()) {
       ahead.takes = lock.Takes();
       const size_t next = ahead.next++;
-      ahead.cursor->cursor->Skip(1, ahead.answer->read);
+      ahead.cursor->cursor->Skip(1, ahead.run.fields, ahead.answer->read);
       record->recordId = ahead.run.ids[next];
       record->values = ahead.run.values + next * ahead.run.fields;
       record->version = ahead.run.versions[next];
+      lock.unlock();
       return OA_OK;
     }
+    lock.unlock();
   }
   return NextRecordFound(cursor, record);
 }

@@ -128,12 +128,12 @@ class Cursor {
     size_t count = 0;
   };
   Ahead RunAhead(const Read& read) const;
-  // Moves on by count records of the last RunAhead, read pointing at the last one.
-  void Skip(size_t count, Read& read) {
+  // Moves on by count records of the last RunAhead (of that many fields a
+  // record), read pointing at the last one.
+  void Skip(size_t count, size_t fields, Read& read) {
     m_pos += count;
-    const size_t place = m_pos - m_blockStart;
-    read.first = place * m_fields.size();
-    read.record = place;
+    read.record = m_pos - m_blockStart;
+    read.first = read.record * fields;
   }
   // Writes: the transaction's statuses; insert answers -11 when the new
   // object is outside the cursor, which then stays where it was. A write of

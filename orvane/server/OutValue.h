@@ -18,7 +18,7 @@ namespace orvane {
 class TextArena {
  public:
   // A copy of the bytes with a zero byte after them.
-  const char* Put(QByteArrayView bytes) {
+  [[gnu::always_inline]] const char* Put(QByteArrayView bytes) {
     const size_t n = size_t(bytes.size());
     char* room = Room(n + 1);
     const char* from = bytes.data();
@@ -45,7 +45,7 @@ class TextArena {
 
  private:
   // Room for bytes, aligned for 16-bit characters.
-  char* Room(size_t bytes) {
+  [[gnu::always_inline]] char* Room(size_t bytes) {
     bytes = (bytes + 1) & ~size_t(1);
     if (m_chunk < m_chunks.size() && m_used + bytes <= m_sizes[m_chunk]) {
       char* room = m_chunks[m_chunk].get() + m_used;

@@ -259,11 +259,13 @@ class ORVANEAPI_EXPORT EventDispatcher {
 // to take the lock if it can (a running thread may have taken it first, and
 // the woken one queues again at the head); once the head has waited longer
 // than kFairAfter, the lock goes from its holder straight to it and no one
-// takes it past the queue. Only the holder finds its own id as the owner.
+// takes it past the queue. Only the holder finds its own id as the owner:
+// its thread pointer (the thread's control block, one a live thread), read
+// without a call.
 class ORVANEAPI_EXPORT ReentrantLock {
  public:
   [[gnu::always_inline]] void lock() {
-    const std::thread::id me = std::this_thread::get_id();
+    void* const me = __builtin_thread_pointer();
     if (m_owner.load(std::memory_order_relaxed) == me) {
       ++m_depth;
       return;
@@ -296,7 +298,7 @@ class ORVANEAPI_EXPORT ReentrantLock {
   }
   [[gnu::always_inline]] void unlock() {
     if (--m_depth) return;
-    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    m_owner.store(nullptr, std::memory_order_relaxed);
     int held = kLocked;
     if (!m_state.compare_exchange_strong(held, 0, std::memory_order_release)) Release();
   }
@@ -315,7 +317,7 @@ class ORVANEAPI_EXPORT ReentrantLock {
   void Release();
 
   std::atomic<int> m_state{0};
-  std::atomic<std::thread::id> m_owner{};
+  std::atomic<void*> m_owner{nullptr};
   std::atomic<uint64_t> m_takes{0};  // written by the holder only
   unsigned m_depth = 0;
   std::mutex m_queueMutex;  // m_first, m_last

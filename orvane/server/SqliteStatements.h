@@ -134,8 +134,8 @@ class Statement {
     if (sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * 2), SQLITE_STATIC) != SQLITE_OK) Throw();
     return *this;
   }
-  // True while a row is there.
-  bool Step() {
+  // True while a row is there; inline, as it runs for every row read.
+  [[gnu::always_inline]] bool Step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) Throw();
@@ -183,7 +183,7 @@ class Statement {
   // A TEXT column (that of a text field) as the library hands it out in
   // UTF-8: null, or a copy in texts up to its first zero byte. One call, as
   // asking for the type and the length would be two more.
-  const char* Utf8(int index, TextArena& texts) const {
+  [[gnu::always_inline]] const char* Utf8(int index, TextArena& texts) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
     return text ? texts.Put(QByteArrayView(text, qsizetype(std::strlen(text)))) : nullptr;
   }

@@ -388,23 +388,64 @@ class SqliteStorage final : public IndexedStorage {
     ClassStatements& k = Kept(cls);
     const ClassStatements::Reads& r = KeptReads(k, cls, fields);
     const IdMap<Indexed>& versions = Classes();
-    // The column of each field asked for (-1: none read, null), and what a null one reads as.
-    QVarLengthArray<int, 16> columns(qsizetype(out.count));
-    QVarLengthArray<OAField, 16> nulls(qsizetype(out.count));
-    for (size_t i = 0; i < out.count; ++i) {
+    // Each field asked for: its column (-1: none read), its type, how it is put, and what a null one reads as.
+    enum Put : uint8_t { Real, Utf8, Other, Null };
+    struct Field {
+      int column;
+      int32_t type;
+      Put put;
+    };
+    const size_t count = out.count;
+    TextArena& texts = *out.texts;
+    const bool wide = out.wide;
+    const auto fieldCount = qsizetype(count);
+    QVarLengthArray<Field, 16> fieldsRead(fieldCount);
+    QVarLengthArray<OAField, 16> nulls(fieldCount);
+    for (size_t i = 0; i < count; ++i) {
       const auto at = out.fieldIndexes[i] < 0 ? r.columns.end()
                                               : std::find(r.columns.begin(), r.columns.end(), out.fieldIndexes[i]);
-      columns[qsizetype(i)] = at == r.columns.end() ? -1 : r.first + int(at - r.columns.begin());
-      nulls[qsizetype(i)] = OutField(out.types[i], StoredValue{}, *out.texts, out.wide);
+      const int column = at == r.columns.end() ? -1 : r.first + int(at - r.columns.begin());
+      const int32_t type = out.types[i];
+      nulls[qsizetype(i)] = OutField(type, StoredValue{}, texts, wide);
+      fieldsRead[qsizetype(i)] = {column, type,
+                                  column < 0                                           ? Null
+                                  : type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY ? Real
+                                  : type == OA_TYPE_STRING && !wide                    ? Utf8
+                                                                                       : Other};
     }
-    const auto put = [&](const Statement& row, size_t place, int32_t id) {
-      out.stored[place] = 1;
-      out.versions[place] = r.first == 1 ? versions.Value(id).version : row.Integer(1);
-      OAField* values = out.values + place * out.count;
-      for (size_t i = 0; i < out.count; ++i)
-        PutField(values[i], columns[qsizetype(i)] < 0
-                                ? nulls[qsizetype(i)]
-                                : row.Out(columns[qsizetype(i)], out.types[i], *out.texts, out.wide));
+    const Field* const reads = fieldsRead.constData();
+    uint8_t* const stored = out.stored;
+    qint64* const rowVersions = out.versions;
+    OAField* const blockValues = out.values;
+    const bool indexed = r.first == 1;  // the version from the class index, else column 1
+    // Each value as Statement::Out gives it.
+    const auto put = [&](const Statement& row, size_t place, int32_t id) __attribute__((always_inline)) {
+      stored[place] = 1;
+      if (indexed) {
+        const Indexed* held = versions.Find(id);
+        rowVersions[place] = held ? held->version : 0;
+      } else {
+        rowVersions[place] = row.Integer(1);
+      }
+      OAField* values = blockValues + place * count;
+      for (size_t i = 0; i < count; ++i) {
+        OAField& f = values[i];
+        const Field& field = reads[i];
+        switch (field.put) {
+          case Real:
+            f.type = field.type;
+            f.value.asDouble = row.Real(field.column);
+            f.length = 0;
+            break;
+          case Utf8:
+            f.type = OA_TYPE_STRING;
+            f.value.asString = row.Utf8(field.column, texts);
+            f.length = 0;
+            break;
+          case Other: PutField(f, row.Out(field.column, field.type, texts, wide)); break;
+          case Null: PutField(f, nulls[qsizetype(i)]); break;
+        }
+      }
     };
     // As Scan: one run of the rows from the first id on while the rows passed
     // over stay fewer than four times the ids; the rest one by one.
