@@ -406,7 +406,7 @@ OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, i
   const OAHandle cursor =
       result ? AddRemote(r.connection, OAHandle(result->at(0).toInteger()), Handled::CursorKind) : OA_NULL_HANDLE;
   if (cursor)
-    OnRemote(Route{r.connection, 0, cursor, Handled::CursorKind}, Handled::CursorKind, [&](RemoteHandle& h) {
+    OnRemote(Route{r.connection, 0, cursor, Handled::CursorKind, {}}, Handled::CursorKind, [&](RemoteHandle& h) {
       h.fields = fields;
       return 0;
     });

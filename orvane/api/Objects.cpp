@@ -242,7 +242,7 @@ OAHandle OABatchPrepare(OAHandle transaction, OAString className, const OAString
     const OAHandle batch = AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::BatchKind);
     const QCborArray types = result->at(1).toArray();
     if (batch)
-      OnRemote(Route{r->connection, 0, batch, Handled::BatchKind}, Handled::BatchKind, [&](RemoteHandle& h) {
+      OnRemote(Route{r->connection, 0, batch, Handled::BatchKind, {}}, Handled::BatchKind, [&](RemoteHandle& h) {
         h.batchId = int(types.at(0).toInteger());
         for (qsizetype i = 1; i < types.size(); ++i) h.batchTypes.push_back(int32_t(types.at(i).toInteger()));
         return 0;

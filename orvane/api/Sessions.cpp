@@ -187,7 +187,7 @@ OAHandle OACreateSession(OAHandle server, OAString user, OAString password, OASt
         AddRemote(r->connection, OAHandle(result->at(0).toInteger()), Handled::SessionKind, database);
     const OAHandle root =
         AddRemote(r->connection, OAHandle(result->at(2).toInteger()), Handled::TransactionKind, database);
-    OnRemote(Route{r->connection, 0, session, Handled::SessionKind}, Handled::SessionKind, [&](RemoteHandle& h) {
+    OnRemote(Route{r->connection, 0, session, Handled::SessionKind, {}}, Handled::SessionKind, [&](RemoteHandle& h) {
       h.root = root;
       return 0;
     });

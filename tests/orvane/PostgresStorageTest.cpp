@@ -581,7 +581,9 @@ TEST_P(StorageTest, SearchesFindWhatTheConditionsHold) {
   int32_t status = 0;
   const auto behind = orvane::Predicate::Bind(*schema, item, match("code", "(?<=a)p"), status);
   ASSERT_TRUE(behind);
-  if (GetParam() == Kind::Postgres) EXPECT_FALSE(store->CanSearch(*behind));
+  if (GetParam() == Kind::Postgres) {
+    EXPECT_FALSE(store->CanSearch(*behind));
+  }
 }
 
 // Scenarios, credentials and commit ids round trip.

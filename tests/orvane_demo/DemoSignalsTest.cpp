@@ -94,7 +94,9 @@ class DemoSignalsTest : public ::testing::Test {
       ASSERT_EQ(OASetValues(object, &f, 1), OA_OK);
       OAReleaseObject(object);
     }
-    if (commit) ASSERT_EQ(OACommit(t, ovapicfNormal, 0, nullptr, 0), OA_OK);
+    if (commit) {
+      ASSERT_EQ(OACommit(t, ovapicfNormal, 0, nullptr, 0), OA_OK);
+    }
   }
 
   static QTemporaryDir* s_dir;

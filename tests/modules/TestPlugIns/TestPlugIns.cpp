@@ -53,7 +53,7 @@ struct TVerbSpec {
   bool Separator = false;
   bool AutoExecute = false;
   int32_t Access = 0;
-  QString Menu;
+  QString Menu = {};
   int32_t FormClass = 0;
   bool NullResult = false;
 };
