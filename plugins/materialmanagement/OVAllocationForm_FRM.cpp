@@ -680,8 +680,9 @@ void TOVAllocationForm::LoadClassContext() {
   RestoreGridColumnsInfoEx(this, ColumnChooser);
   auto shrinked = [this](const char* key) {
     const OleVariant value = ReadPersistentPropertyWithDefault(QString::fromLatin1(key), OleVariant(true));
-    return value.IsNull() || value.IsEmpty() || value.ToString().compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0 &&
-                                                    value.ToString() != QStringLiteral("0");
+    return value.IsNull() || value.IsEmpty() ||
+           (value.ToString().compare(QStringLiteral("false"), Qt::CaseInsensitive) != 0 &&
+            value.ToString() != QStringLiteral("0"));
   };
   TopPanel->SetShrinked(shrinked(Kind.TopShrinkedKey));
   FilterCriteriaShrinkPanel->SetShrinked(shrinked("FilterCriteriaShrinked"));

@@ -37,13 +37,6 @@ enum : int32_t {
   SShowStatistics = 14542
 };
 
-QStringList Texts(IOVStringList* list) {
-  QStringList out;
-  if (list)
-    for (int32_t i = 0; i < list->Get_Count(); ++i) out << list->Get_Strings(i);
-  return out;
-}
-
 // The names of a class's Index fields (inherited ones included) that lead to relatedClass.
 QStringList IndexFieldsTo(IOVSession& session, int32_t classID, const QString& relatedClass) {
   QStringList names;

@@ -78,19 +78,6 @@ TOVShortageReportForm::TOVShortageReportForm(TComponent* owner) : TOVReportDefin
 
   const QFont font = Report->Font;
   const QFont bold = ReportBoldFont(font);
-  auto labels = [&](TQRCustomBand* band, const QString& prefix, std::initializer_list<std::pair<const char*, int>> captions,
-                    TQRLabel** values, int top, bool captionsBold) {
-    int i = 0;
-    for (const auto& [caption, left] : captions) {
-      TQRLabel* label = *caption ? AddReportLabel(this, band, prefix + QStringLiteral("Label%1").arg(i),
-                                                  QString::fromLatin1(caption), left, top, captionsBold ? bold : font)
-                                 : nullptr;
-      const int offset = *caption ? QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(caption)) + 10 : 0;
-      values[i] = AddReportLabel(this, band, prefix + QStringLiteral("Value%1").arg(i), QString(), left + offset, top, font);
-      if (label) values[i]->PlaceAfter({label}, 10);
-      ++i;
-    }
-  };
 
   HeaderBand = AddReportBand(this, Report, rbChild, QStringLiteral("HeaderBand"), 98);
   HeaderBand->SetParentBand(Frame.TitleBand);
