@@ -33,6 +33,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/OrvaneItems.h"
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/demo/DemoData.h"
 #include "orvane/server/Server.h"
@@ -42,8 +43,6 @@ namespace {
 constexpr long kChanges = 10000;
 constexpr long kReadsById = 100000;
 
-double Quantity(long i) { return double((i * 7919) % 1000); }
-QByteArray Code(long i) { return QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0'); }
 
 // Seconds that work takes: on the clock, and of the process's processor
 // time, which a loaded machine disturbs far less.
@@ -106,20 +105,6 @@ size_t Resident() {
 // The index of the k-th of count objects spread over objects.
 long Spread(long k, long count, long objects) { return (k * (objects / std::min(count, objects))) % objects; }
 
-// Reads every record of the cursor (id, code and quantity, as plain SQLite
-// reads them); answers how many have a code.
-long ReadAll(OAHandle cursor) {
-  long n = 0;
-  OARecordValues record{};
-  double sum = 0;
-  while (OAGetNextRecord(cursor, &record) == 0) {
-    sum += double(record.recordId) + record.values[1].value.asDouble;
-    if (record.values[0].value.asString) ++n;
-  }
-  if (sum < 0) std::printf("%f\n", sum);  // keeps the reads
-  return n;
-}
-
 // The steps a run may stop after.
 enum class Until { Insert, Read, Change, All };
 
@@ -169,22 +154,13 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "load");
     run.creates = Timed([&] {
       for (long i = 0; i < objects; ++i) {
-        const QByteArray code = Code(i);
-        OAFieldEx values[2] = {};
-        values[0].name = "code";
-        values[0].field.type = OA_TYPE_STRING;
-        values[0].field.value.asString = code.constData();
-        values[1].name = "onHandQty";
-        values[1].field.type = OA_TYPE_DOUBLE;
-        values[1].field.value.asDouble = Quantity(i);
-        if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &ids[i])) Fail("create", status);
+        if (const int32_t status = CreateItem(trn, i, &ids[i])) Fail("create", status);
       }
     });
     run.changeSetBytes = double(Resident() - resident) / double(objects);
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
     OAReleaseTransaction(trn);
   });
-  const OAString names[] = {"code", "onHandQty"};
   auto stop = [&] {
     OAReleaseSession(session);
     OAReleaseMeta(meta);
@@ -202,31 +178,11 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     sqlite3_close(db);
   }
   auto readBack = [&] {
-    const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
-    OASetFetchBuffer(cursor, 500);
-    if (ReadAll(cursor) != objects) Fail("reading back", 0);
-    OAReleaseCursor(cursor);
+    if (ReadItems(root) != objects) Fail("reading back", 0);
   };
   auto filteredRead = [&] {
-    OAField half{};
-    half.type = OA_TYPE_DOUBLE;
-    half.value.asDouble = 500;
-    OAField pattern{};
-    pattern.type = OA_TYPE_STRING;
-    pattern.value.asString = "5$";
-    const OAHandle filter =
-        OAMakeANDConditions(OAMakeNewCondition("onHandQty", ovapicoGreaterOrEqual, &half, ovapicmpaValue),
-                            OAMakeNewCondition("code", ovapicoEqual, &pattern, ovapicmpaRegularExpression));
-    const OAHandle sort = OAGetNewSortHandle();
-    OASetFilterCondition(sort, filter);
-    OAAddSortField(sort, "onHandQty", ovapisoDescending);
-    const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", sort);
-    if (!cursor) Fail("filtered cursor", OAGetLastCursorError());
-    OASetFetchBuffer(cursor, 500);
-    run.found = ReadAll(cursor);
-    OAReleaseCursor(cursor);
-    OAReleaseSortHandle(sort);
-    OAReleaseCondition(filter);
+    run.found = ReadFilteredItems(root);
+    if (run.found < 0) Fail("filtered cursor", OAGetLastCursorError());
   };
   if (until == Until::Read) {
     const auto best = [](Time& kept, const std::function<void()>& work) {
@@ -262,7 +218,7 @@ Run RunServer(const QTemporaryDir& dir, long objects, Until until) {
     for (long k = 0; k < kReadsById; ++k) {
       const OAHandle object = OAGetObject(root, ids[Spread(k, kReadsById, objects)]);
       const OAField* values = nullptr;
-      if (!object || OAGetValues(object, names, 2, &values) != 0) Fail("reading by id", k);
+      if (!object || OAGetValues(object, kItemFields, 2, &values) != 0) Fail("reading by id", k);
       sum += values[1].value.asDouble;
       OAReleaseObject(object);
     }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/OrvaneItems.h"
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/Server.h"
 
@@ -50,18 +51,6 @@ struct Times {
   long found = 0;
 };
 
-long ReadAll(OAHandle cursor) {
-  long n = 0;
-  double sum = 0;
-  OARecordValues record{};
-  while (OAGetNextRecord(cursor, &record) == 0) {
-    sum += double(record.recordId) + record.values[1].value.asDouble;
-    if (record.values[0].value.asString) ++n;
-  }
-  if (sum < 0) std::printf("%f\n", sum);
-  return n;
-}
-
 Times Work(const QByteArray& host, const QString& database, const QString& password, long objects) {
   Times t;
   const OAHandle server = OAConnectServer(host.constData(), "OrvaneOS20");
@@ -75,16 +64,8 @@ Times Work(const QByteArray& host, const QString& database, const QString& passw
   t.insert = Seconds([&] {
     const OAHandle trn = OAStartTransaction(root, OA_TRN_READ_WRITE, "insert");
     for (long i = 0; i < objects; ++i) {
-      const QByteArray code = QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0');
-      OAFieldEx values[2] = {};
-      values[0].name = "code";
-      values[0].field.type = OA_TYPE_STRING;
-      values[0].field.value.asString = code.constData();
-      values[1].name = "onHandQty";
-      values[1].field.type = OA_TYPE_DOUBLE;
-      values[1].field.value.asDouble = double((i * 7919) % 1000);
       int32_t id = 0;
-      if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &id)) Fail("create", status);
+      if (const int32_t status = CreateItem(trn, i, &id)) Fail("create", status);
       ids.push_back(id);
     }
     if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
@@ -100,7 +81,7 @@ Times Work(const QByteArray& host, const QString& database, const QString& passw
       values[0].type = OA_TYPE_RECORD_ID;
       values[0].value.asInt = ids[i];
       values[1].type = OA_TYPE_DOUBLE;
-      values[1].value.asDouble = double((i * 7919) % 1000);  // the same values: the filtered cursor finds the same
+      values[1].value.asDouble = Quantity(long(i));  // the same values: the filtered cursor finds the same
       if (const int32_t status = OABatchNewObject(batch, values, 2, 1)) Fail("batch object", status);
     }
     int32_t failed = 0;
@@ -109,32 +90,12 @@ Times Work(const QByteArray& host, const QString& database, const QString& passw
     OAReleaseBatch(batch);
     OAReleaseTransaction(trn);
   });
-  const OAString names[] = {"code", "onHandQty"};
   t.read = Median([&] {
-    const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
-    OASetFetchBuffer(cursor, 500);
-    if (ReadAll(cursor) != objects) Fail("reading back", 0);
-    OAReleaseCursor(cursor);
+    if (ReadItems(root) != objects) Fail("reading back", 0);
   });
   t.filtered = Median([&] {
-    OAField half{};
-    half.type = OA_TYPE_DOUBLE;
-    half.value.asDouble = 500;
-    OAField pattern{};
-    pattern.type = OA_TYPE_STRING;
-    pattern.value.asString = "5$";
-    const OAHandle filter =
-        OAMakeANDConditions(OAMakeNewCondition("onHandQty", ovapicoGreaterOrEqual, &half, ovapicmpaValue),
-                            OAMakeNewCondition("code", ovapicoEqual, &pattern, ovapicmpaRegularExpression));
-    const OAHandle sort = OAGetNewSortHandle();
-    OASetFilterCondition(sort, filter);
-    OAAddSortField(sort, "onHandQty", ovapisoDescending);
-    const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", sort);
-    if (!cursor) Fail("filtered cursor", OAGetLastCursorError());
-    OASetFetchBuffer(cursor, 500);
-    t.found = ReadAll(cursor);
-    OAReleaseCursor(cursor);
-    OAReleaseSortHandle(sort);
+    t.found = ReadFilteredItems(root);
+    if (t.found < 0) Fail("filtered cursor", OAGetLastCursorError());
   });
   OAReleaseSession(session);
   OADisconnectServer(server);

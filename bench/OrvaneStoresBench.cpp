@@ -29,6 +29,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/OrvaneItems.h"
 #include "orvane/api/OrvaneAPI.h"
 #include "orvane/server/DatabasePlaces.h"
 #include "orvane/server/Server.h"
@@ -39,9 +40,6 @@ namespace {
   std::fprintf(stderr, "bench_orvane_stores: %s failed: %ld\n", what, status);
   std::exit(2);
 }
-
-double Quantity(long i) { return double((i * 7919) % 1000); }
-QByteArray Code(long i) { return QByteArray("I") + QByteArray::number(qlonglong(i)).rightJustified(7, '0'); }
 
 double Seconds(const std::function<void()>& work) {
   QElapsedTimer timer;
@@ -63,18 +61,6 @@ struct Times {
   double firstRead = 0;  // the first, which sees the commit
   long found = 0;
 };
-
-long ReadAll(OAHandle cursor) {
-  long n = 0;
-  OARecordValues record{};
-  double sum = 0;
-  while (OAGetNextRecord(cursor, &record) == OA_OK) {
-    sum += record.values[1].value.asDouble;
-    ++n;
-  }
-  if (sum < 0) std::printf("%f\n", sum);  // keeps the reads
-  return n;
-}
 
 class Run {
  public:
@@ -106,16 +92,8 @@ class Run {
     t.insert = Seconds([&] {
       const OAHandle trn = OAStartTransaction(OAGetRootTrn(writer), OA_TRN_READ_WRITE, "load");
       for (long i = 0; i < objects; ++i) {
-        const QByteArray code = Code(i);
-        OAFieldEx values[2] = {};
-        values[0].name = "code";
-        values[0].field.type = OA_TYPE_STRING;
-        values[0].field.value.asString = code.constData();
-        values[1].name = "onHandQty";
-        values[1].field.type = OA_TYPE_DOUBLE;
-        values[1].field.value.asDouble = Quantity(i);
         int32_t id = 0;
-        if (const int32_t status = OACreateObject(trn, "BOItem", values, 2, &id)) Fail("create", status);
+        if (const int32_t status = CreateItem(trn, i, &id)) Fail("create", status);
       }
       if (const int32_t status = OACommit(trn, ovapicfNormal, 0, nullptr, 0)) Fail("commit", status);
       OAReleaseTransaction(trn);
@@ -123,35 +101,14 @@ class Run {
     // The other writer's commit is seen at a later read (SQLite's read transaction lasts up to 50 ms).
     if (m_mode == kTwoServers) QThread::msleep(60);
     const OAHandle root = OAGetRootTrn(reader);
-    const OAString names[] = {"code", "onHandQty"};
     std::vector<double> reads, filtered;
     for (int k = 0; k < 3; ++k) {
       reads.push_back(Seconds([&] {
-        const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", 0);
-        OASetFetchBuffer(cursor, 500);
-        if (ReadAll(cursor) != objects) Fail("reading back", 0);
-        OAReleaseCursor(cursor);
+        if (ReadItems(root) != objects) Fail("reading back", 0);
       }));
       filtered.push_back(Seconds([&] {
-        OAField half{};
-        half.type = OA_TYPE_DOUBLE;
-        half.value.asDouble = 500;
-        OAField pattern{};
-        pattern.type = OA_TYPE_STRING;
-        pattern.value.asString = "5$";
-        const OAHandle filter =
-            OAMakeANDConditions(OAMakeNewCondition("onHandQty", ovapicoGreaterOrEqual, &half, ovapicmpaValue),
-                                OAMakeNewCondition("code", ovapicoEqual, &pattern, ovapicmpaRegularExpression));
-        const OAHandle sort = OAGetNewSortHandle();
-        OASetFilterCondition(sort, filter);
-        OAAddSortField(sort, "onHandQty", ovapisoDescending);
-        const OAHandle cursor = OACreateCursor(root, "BOItem", names, 2, "", sort);
-        if (!cursor) Fail("filtered cursor", OAGetLastCursorError());
-        OASetFetchBuffer(cursor, 500);
-        t.found = ReadAll(cursor);
-        OAReleaseCursor(cursor);
-        OAReleaseSortHandle(sort);
-        OAReleaseCondition(filter);
+        t.found = ReadFilteredItems(root);
+        if (t.found < 0) Fail("filtered cursor", OAGetLastCursorError());
       }));
     }
     t.firstRead = reads.front();
