@@ -29,7 +29,10 @@ TEST_F(RemoteServerTest, AClientThatDiesLeavesNoLockBehind) {
     QThread::msleep(10);
   EXPECT_EQ(status, 0) << "the lock within a second";
   EXPECT_LT(waited.elapsed(), 1000);
-  EXPECT_TRUE(Texts(OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count), count).isEmpty());
+  // The session goes after its transactions, so it may still be listed a moment after the lock.
+  auto connected = [&] { return Texts(OAGetConnectedUsers(planner, ovapiFalse, ovapiTrue, &count), count); };
+  while (!connected().isEmpty() && waited.elapsed() < 1000) QThread::msleep(10);
+  EXPECT_TRUE(connected().isEmpty()) << "the session within a second";
 }
 
 // A server that dies: the sessions get the communication failure within a
