@@ -63,6 +63,35 @@ class StatementCache {
   std::map<QByteArray, sqlite3_stmt*> m_free;
 };
 
+// A value as the store hands it over: texts and bytes in place.
+inline StoredValue StoredOf(sqlite3_value* value) {
+  StoredValue v;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+      v.kind = StoredValue::Integer;
+      v.integer = sqlite3_value_int64(value);
+      break;
+    case SQLITE_FLOAT:
+      v.kind = StoredValue::Real;
+      v.real = sqlite3_value_double(value);
+      break;
+    case SQLITE_BLOB: {
+      const auto* data = static_cast<const char*>(sqlite3_value_blob(value));
+      v.kind = StoredValue::Bytes;
+      v.bytes = QByteArrayView(data, sqlite3_value_bytes(value));
+      break;
+    }
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      v.kind = StoredValue::Text;
+      v.bytes = QByteArrayView(text, sqlite3_value_bytes(value));
+      break;
+    }
+  }
+  return v;
+}
+
 class Statement {
  public:
   // A statement of its own text, taken from the cache when one is free there.
@@ -148,34 +177,7 @@ class Statement {
   void Reset() { sqlite3_reset(m_stmt); }
   qint64 Integer(int index) const { return sqlite3_column_int64(m_stmt, index); }
   // The column's value, read once: the connection is used by one thread at a time.
-  StoredValue Stored(int index) const {
-    sqlite3_value* column = sqlite3_column_value(m_stmt, index);
-    StoredValue v;
-    switch (sqlite3_value_type(column)) {
-      case SQLITE_NULL: break;
-      case SQLITE_INTEGER:
-        v.kind = StoredValue::Integer;
-        v.integer = sqlite3_value_int64(column);
-        break;
-      case SQLITE_FLOAT:
-        v.kind = StoredValue::Real;
-        v.real = sqlite3_value_double(column);
-        break;
-      case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_value_blob(column));
-        v.kind = StoredValue::Bytes;
-        v.bytes = QByteArrayView(data, sqlite3_value_bytes(column));
-        break;
-      }
-      default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
-        v.kind = StoredValue::Text;
-        v.bytes = QByteArrayView(text, sqlite3_value_bytes(column));
-        break;
-      }
-    }
-    return v;
-  }
+  StoredValue Stored(int index) const { return StoredOf(sqlite3_column_value(m_stmt, index)); }
   // A REAL column (that of a double or currency field), which holds a real
   // (or an integer of the same value) or null: null reads as 0, the type's
   // missing value, without asking for the value's type.

@@ -7,8 +7,10 @@
 //   outside a write share one SQLite read transaction for up to 50 ms. An object lives in its class table only (id,
 //   fields, version); the class of each id is an index in memory, read again after another writer's commit (`PRAGMA
 //   data_version`), so a create is one insert, and a cursor block (one statement of the cursor's fields per class)
-//   and a change need no join. Plain-text patterns search through `ov_plain` (a byte compare). Record ids come from
-//   memory (`Database::NewId`), read once, checked at each commit.
+//   and a change need no join. A block of ascending ids is read in one step: the statement hands each row to
+//   `ov_fill`, which puts it straight into the block (a read of more fields than a function takes goes row by row).
+//   Plain-text patterns search through `ov_plain` (a byte compare). Record ids come from memory
+//   (`Database::NewId`), read once, checked at each commit.
 //
 // SQLite backend of the storage interface. Tables: "c_<Class>" per class with
 // the object's id, stored fields (inherited ones included) and version as
@@ -27,10 +29,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QVarLengthArray>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -156,6 +160,100 @@ class Checkpointer {
   std::thread m_thread;
 };
 
+// Puts rows into a cursor's block at their places among ids, which ascend:
+// each row as ov_fill's arguments (the id, then the fields read), its version
+// from the class index. The rows of other ids are passed over.
+class BlockFill {
+ public:
+  BlockFill(const std::vector<int>& columns, std::span<const int32_t> ids, const Storage::OutBlock& out,
+            const IdMap<Indexed>& versions)
+      : m_ids(ids), m_out(out), m_versions(versions), m_fields(qsizetype(out.count)), m_nulls(qsizetype(out.count)) {
+    // Each field asked for: its argument (none: not read), its type, how it is put, and what a null one reads as.
+    for (size_t i = 0; i < out.count; ++i) {
+      const auto at = out.fieldIndexes[i] < 0 ? columns.end()
+                                              : std::find(columns.begin(), columns.end(), out.fieldIndexes[i]);
+      const int argument = at == columns.end() ? -1 : 1 + int(at - columns.begin());
+      const int32_t type = out.types[i];
+      m_nulls[qsizetype(i)] = OutField(type, StoredValue{}, *out.texts, out.wide);
+      m_fields[qsizetype(i)] = {argument, type,
+                                argument < 0                                         ? Null
+                                : type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY ? Real
+                                : type == OA_TYPE_STRING && !out.wide                ? Utf8
+                                                                                     : Other};
+    }
+  }
+  // Puts the row if its id is among the ids; true when the rows passed over
+  // reach four times the ids (the rest had better be read one by one).
+  [[gnu::always_inline]] bool Take(sqlite3_value** row) {
+    const auto id = int32_t(sqlite3_value_int64(row[0]));
+    while (m_next < m_ids.size() && m_ids[m_next] < id) ++m_next;
+    if (m_next == m_ids.size() || m_ids[m_next] != id) return ++m_passedOver >= m_ids.size() * 4;
+    const size_t place = m_next++;
+    m_out.stored[place] = 1;
+    const Indexed* held = m_versions.Find(id);
+    m_out.versions[place] = held ? held->version : 0;
+    const size_t count = m_out.count;
+    TextArena& texts = *m_out.texts;
+    OAField* values = m_out.values + place * count;
+    for (size_t i = 0; i < count; ++i) {
+      OAField& f = values[i];
+      const Field& field = m_fields[qsizetype(i)];
+      switch (field.put) {
+        case Real:
+          f.type = field.type;
+          f.value.asDouble = sqlite3_value_double(row[field.argument]);
+          f.length = 0;
+          break;
+        case Utf8: {
+          sqlite3_value* text = row[field.argument];
+          const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(text));
+          f.type = OA_TYPE_STRING;
+          f.value.asString = bytes ? texts.Put(QByteArrayView(bytes, sqlite3_value_bytes(text))) : nullptr;
+          f.length = 0;
+          break;
+        }
+        case Other: PutField(f, OutField(field.type, StoredOf(row[field.argument]), texts, m_out.wide)); break;
+        case Null: PutField(f, m_nulls[qsizetype(i)]); break;
+      }
+    }
+    return false;
+  }
+  // The place of the first id not put yet, and on.
+  size_t Next() const { return m_next; }
+  std::exception_ptr failed;  // what a Take threw
+
+ private:
+  enum Put : uint8_t { Real, Utf8, Other, Null };
+  struct Field {
+    int argument;
+    int32_t type;
+    Put put;
+  };
+  const std::span<const int32_t> m_ids;
+  const Storage::OutBlock& m_out;
+  const IdMap<Indexed>& m_versions;
+  QVarLengthArray<Field, 16> m_fields;
+  QVarLengthArray<OAField, 16> m_nulls;
+  size_t m_next = 0;
+  size_t m_passedOver = 0;
+};
+
+// ov_fill(id, fields...): hands the row to the block fill under way (its user
+// data points at it); 1 stops the read.
+void FillFunction(sqlite3_context* context, int, sqlite3_value** row) {
+  BlockFill* fill = *static_cast<BlockFill**>(sqlite3_user_data(context));
+  if (!fill) {
+    sqlite3_result_error(context, "ov_fill outside a block read", -1);
+    return;
+  }
+  try {
+    sqlite3_result_int(context, fill->Take(row) ? 1 : 0);
+  } catch (...) {
+    fill->failed = std::current_exception();
+    sqlite3_result_error(context, "a block read failed", -1);
+  }
+}
+
 class SqliteStorage final : public IndexedStorage {
  public:
   SqliteStorage(sqlite3* db, std::shared_ptr<const Schema> schema) : m_db(db), m_schema(std::move(schema)) {
@@ -168,6 +266,8 @@ class SqliteStorage final : public IndexedStorage {
     if (sqlite3_create_function_v2(db, "ov_regexp", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, RegexpFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_create_function_v2(db, "ov_plain", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, PlainFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_function_v2(db, "ov_fill", -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &m_fill, FillFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK)
       throw StorageError(sqlite3_errmsg(db));
     // The server's page cache: up to 64 MiB of the file, taken as it is read.
@@ -385,92 +485,30 @@ class SqliteStorage final : public IndexedStorage {
                const OutBlock& out) override {
     if (ids.size() < 2 || !std::is_sorted(ids.begin(), ids.end())) return Storage::ScanOut(cls, ids, fields, out);
     Reading();
-    ClassStatements& k = Kept(cls);
-    const ClassStatements::Reads& r = KeptReads(k, cls, fields);
-    const IdMap<Indexed>& versions = Classes();
-    // Each field asked for: its column (-1: none read), its type, how it is put, and what a null one reads as.
-    enum Put : uint8_t { Real, Utf8, Other, Null };
-    struct Field {
-      int column;
-      int32_t type;
-      Put put;
-    };
-    const size_t count = out.count;
-    TextArena& texts = *out.texts;
-    const bool wide = out.wide;
-    const auto fieldCount = qsizetype(count);
-    QVarLengthArray<Field, 16> fieldsRead(fieldCount);
-    QVarLengthArray<OAField, 16> nulls(fieldCount);
-    for (size_t i = 0; i < count; ++i) {
-      const auto at = out.fieldIndexes[i] < 0 ? r.columns.end()
-                                              : std::find(r.columns.begin(), r.columns.end(), out.fieldIndexes[i]);
-      const int column = at == r.columns.end() ? -1 : r.first + int(at - r.columns.begin());
-      const int32_t type = out.types[i];
-      nulls[qsizetype(i)] = OutField(type, StoredValue{}, texts, wide);
-      fieldsRead[qsizetype(i)] = {column, type,
-                                  column < 0                                           ? Null
-                                  : type == OA_TYPE_DOUBLE || type == OA_TYPE_CURRENCY ? Real
-                                  : type == OA_TYPE_STRING && !wide                    ? Utf8
-                                                                                       : Other};
-    }
-    const Field* const reads = fieldsRead.constData();
-    uint8_t* const stored = out.stored;
-    qint64* const rowVersions = out.versions;
-    OAField* const blockValues = out.values;
-    const bool indexed = r.first == 1;  // the version from the class index, else column 1
-    // Each value as Statement::Out gives it.
-    const auto put = [&](const Statement& row, size_t place, int32_t id) __attribute__((always_inline)) {
-      stored[place] = 1;
-      if (indexed) {
-        const Indexed* held = versions.Find(id);
-        rowVersions[place] = held ? held->version : 0;
-      } else {
-        rowVersions[place] = row.Integer(1);
-      }
-      OAField* values = blockValues + place * count;
-      for (size_t i = 0; i < count; ++i) {
-        OAField& f = values[i];
-        const Field& field = reads[i];
-        switch (field.put) {
-          case Real:
-            f.type = field.type;
-            f.value.asDouble = row.Real(field.column);
-            f.length = 0;
-            break;
-          case Utf8:
-            f.type = OA_TYPE_STRING;
-            f.value.asString = row.Utf8(field.column, texts);
-            f.length = 0;
-            break;
-          case Other: PutField(f, row.Out(field.column, field.type, texts, wide)); break;
-          case Null: PutField(f, nulls[qsizetype(i)]); break;
-        }
+    const ClassStatements::Reads& r = KeptReads(Kept(cls), cls, fields);
+    // More fields than a function of SQLite takes go row by row.
+    if (!r.fill) return Storage::ScanOut(cls, ids, fields, out);
+    BlockFill fill(r.columns, ids, out, Classes());
+    m_fill = &fill;
+    const auto done = qScopeGuard([this] { m_fill = nullptr; });
+    Statement s(m_db, r.fill);
+    const auto step = [&] {
+      try {
+        return s.Step();
+      } catch (...) {
+        if (fill.failed) std::rethrow_exception(fill.failed);
+        throw;
       }
     };
-    // As Scan: one run of the rows from the first id on while the rows passed
-    // over stay fewer than four times the ids; the rest one by one.
-    size_t next = 0;
-    {
-      Statement s(m_db, r.range);
-      s.Bind(1, qint64(ids.front()));
-      size_t passedOver = 0;
-      bool stepped = false;
-      while (next < ids.size() && (stepped = s.Step())) {
-        const int32_t id = int32_t(s.Integer(0));
-        while (next < ids.size() && ids[next] < id) ++next;
-        if (next == ids.size()) break;
-        if (ids[next] != id) {
-          if (++passedOver >= ids.size() * 4) break;
-          continue;
-        }
-        put(s, next++, id);
-      }
-      if (!stepped) return;  // no row lies past the last one read
-    }
-    Statement s(m_db, r.one);
-    for (; next < ids.size(); ++next) {
-      if (s.Bind(1, qint64(ids[next])).Step()) put(s, next, ids[next]);
+    // As Scan: one run of the rows from the first id to the last, in one
+    // step, while the rows passed over stay fewer than four times the ids;
+    // the rest one by one.
+    s.Bind(1, qint64(ids.front())).Bind(2, qint64(ids.back()));
+    if (!step()) return;  // every row up to the last id was read
+    for (size_t next = fill.Next(); next < ids.size(); ++next) {
       s.Reset();
+      s.Bind(1, qint64(ids[next])).Bind(2, qint64(ids[next]));
+      step();
     }
   }
 
@@ -940,6 +978,7 @@ class SqliteStorage final : public IndexedStorage {
       int first = 2;
       sqlite3_stmt* one = nullptr;    // ?1 id
       sqlite3_stmt* range = nullptr;  // ids from ?1 on, in order
+      sqlite3_stmt* fill = nullptr;   // ids from ?1 to ?2 in order, each row through ov_fill (the version not read)
     };
     std::vector<int> columns;  // field index of each stored field
     std::vector<std::pair<int, int>> byField;  // each stored field's index and place in columns, by field index
@@ -984,7 +1023,17 @@ class SqliteStorage final : public IndexedStorage {
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
     auto it = k.reads.find(m_readColumns);
-    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
+    if (it == k.reads.end()) {
+      ClassStatements::Reads reads = PrepareReads(cls, m_readColumns, false);
+      // A function of SQLite takes a limited number of arguments: a wider read has no fill.
+      if (int(m_readColumns.size()) + 1 <= sqlite3_limit(m_db, SQLITE_LIMIT_FUNCTION_ARG, -1)) {
+        QByteArray arguments = "id";
+        for (int field : m_readColumns) arguments += ", " + Quote(cls.fields[size_t(field)]->name);
+        reads.fill = Prepare("SELECT 1 FROM " + TableOf(cls) + " WHERE id >= ?1 AND id <= ?2 AND ov_fill(" +
+                             arguments + ") ORDER BY id");
+      }
+      it = k.reads.emplace(m_readColumns, reads).first;
+    }
     m_lastReadsOf = &k;
     m_lastFields = fields;
     m_lastReads = &it->second;
@@ -1098,6 +1147,7 @@ class SqliteStorage final : public IndexedStorage {
   qint64 m_seenDataVersion = -1;
   bool m_otherWrites = false;  // another connection committed since TakeOtherWrites
   uint64_t m_changes = 0;  // see Changes
+  BlockFill* m_fill = nullptr;  // the block ov_fill puts rows into, while ScanOut runs
   bool m_classesKnown = false;
   // The index entries the write transaction changed, as they were before it.
   struct IndexUndo {

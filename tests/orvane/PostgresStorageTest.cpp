@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <thread>
 
 #include "orvane/api/OrvaneAPI.h"
@@ -31,8 +32,13 @@ using orvane::ClassDef;
 using orvane::Storage;
 using orvane::StoredValue;
 
+// Wide has more fields than a function of SQLite takes arguments.
 std::shared_ptr<const orvane::Schema> TestSchema() {
-  static const auto schema = orvane::Schema::FromJson(R"({"name": "PgTest", "versions": ["1"], "classes": [
+  static const auto schema = [] {
+    QByteArray wide;
+    for (int i = 0; i < 130; ++i)
+      wide += QByteArray(i ? ", " : "") + R"({"name": "w)" + QByteArray::number(i) + R"(", "type": "integer"})";
+    return orvane::Schema::FromJson(R"({"name": "PgTest", "versions": ["1"], "classes": [
       {"name": "Site", "id": 1, "fields": [
         {"name": "name", "type": "string", "size": 40},
         {"name": "itemsPV", "type": "index", "class": "Item", "detail": "siteP"}]},
@@ -50,7 +56,9 @@ std::shared_ptr<const orvane::Schema> TestSchema() {
       {"name": "Special", "id": 4, "parent": "Item", "fields": [{"name": "extra", "type": "integer"}]},
       {"name": "ALongClassNameThatGoesOnAndOnPastWhatPostgreSQLKeeps", "id": 5, "fields": [
         {"name": "aFieldNameLongEnoughThatTheLinkTableNameIsCutShortPV", "type": "index", "class": "Tag"},
-        {"name": "aFieldNameLongEnoughThatTheLinkTableNameIsCutShortTooPV", "type": "index", "class": "Tag"}]}]})");
+        {"name": "aFieldNameLongEnoughThatTheLinkTableNameIsCutShortTooPV", "type": "index", "class": "Tag"}]},
+      {"name": "Wide", "id": 6, "fields": [)" + wide + "]}]}");
+  }();
   return schema;
 }
 
@@ -340,6 +348,52 @@ TEST_P(StorageTest, ReadManyScanAndScanOutFollowTheIdsAsked) {
 
   EXPECT_EQ(store->Extent(item), (std::vector<int32_t>{10, 11, 12, 13, 14}));
   EXPECT_EQ(*store->IdsOfClass(item), (std::vector<int32_t>{10, 11, 12, 13}));
+}
+
+// ScanOut of ids far apart, where the rows passed over reach four times the
+// ids and the rest are read one by one, and of more fields than a function
+// of SQLite takes: the rows asked, each at its place, the others left out.
+TEST_P(StorageTest, ScanOutOfIdsFarApartAndOfManyFields) {
+  const ClassDef& item = Class("Item");
+  for (int32_t id = 20; id <= 60; ++id) Put("Item", id, {{"code", QStringLiteral("c%1").arg(id)}}, id);
+  Put("Special", 61, {{"code", QStringLiteral("s")}});
+  const std::vector<int32_t> asked{20, 21, 59, 61, 99};
+  const int codeField = Index("Item", "code");
+  const int32_t types[] = {OA_TYPE_STRING};
+  uint8_t stored[5] = {};
+  qint64 versions[5] = {};
+  OAField values[5] = {};
+  orvane::TextArena texts;
+  std::vector<bool> read(item.fields.size());
+  read[size_t(codeField)] = true;
+  store->ScanOut(item, asked, read, {&codeField, types, 1, stored, versions, values, &texts, false});
+  EXPECT_EQ(std::vector<int>(stored, stored + 5), (std::vector<int>{1, 1, 1, 0, 0}));
+  EXPECT_EQ(std::vector<qint64>(versions, versions + 3), (std::vector<qint64>{20, 21, 59}));
+  EXPECT_STREQ(static_cast<const char*>(values[1].value.asString), "c21");
+  EXPECT_STREQ(static_cast<const char*>(values[2].value.asString), "c59");
+
+  const ClassDef& wide = Class("Wide");
+  const size_t count = wide.fields.size();
+  ASSERT_EQ(count, 130u);
+  for (int32_t id : {70, 71, 72}) {
+    std::vector<QVariant> row(count);
+    for (size_t i = 0; i < count; ++i) row[i] = qint64(id) * 1000 + qint64(i);
+    store->Begin();
+    store->Insert(wide, TestRow(id, row), 1);
+    store->Commit();
+  }
+  std::vector<int> fieldIndexes(count);
+  std::iota(fieldIndexes.begin(), fieldIndexes.end(), 0);
+  const std::vector<int32_t> integers(count, OA_TYPE_INTEGER);
+  std::vector<OAField> wideValues(2 * count);
+  uint8_t wideStored[2] = {};
+  qint64 wideVersions[2] = {};
+  store->ScanOut(wide, std::vector<int32_t>{70, 72}, std::vector<bool>(count, true),
+                 {fieldIndexes.data(), integers.data(), count, wideStored, wideVersions, wideValues.data(), &texts,
+                  false});
+  EXPECT_EQ(wideStored[0] + wideStored[1], 2);
+  EXPECT_EQ(wideValues[0].value.asInt, 70000);
+  EXPECT_EQ(wideValues[count + 129].value.asInt, 72129);
 }
 
 // Update writes only when the stored version is still the base, and only
