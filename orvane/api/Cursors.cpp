@@ -303,7 +303,7 @@ bool NextInBlock(RemoteHandle& h, OARecordValues* record) {
 
 // The records a block read ahead of the fetch size holds at most, and about its bytes.
 constexpr int32_t kMostRowsAhead = 1000000;
-constexpr int32_t kBlockBytes = 1 << 20;
+constexpr int32_t kBlockBytes = 1 << 17;
 
 // The next record: from the block, or the next block (of the fetch size at
 // first, larger while the reader goes on, up to about kBlockBytes).
@@ -417,6 +417,18 @@ OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, i
 // embedded server is read under one take of the lock; a server process's
 // cursor is found after it.
 [[gnu::noinline]] int32_t NextRecordFound(OAHandle cursor, OARecordValues* record) {
+  // A cursor of a server process: most records come from the block read last,
+  // under one take of the lock.
+  if (record) {
+    ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
+    // Taken and let go by hand: nothing between can throw.
+    lock.lock();
+    RemoteHandle* h = Handles().FindAs<RemoteHandle>(cursor, Handled::CursorKind + kRemoteKinds);
+    const bool inBlock = h && BlockFresh(*h) && size_t(h->at) + 1 < h->block.size();
+    if (inBlock) NextInBlock(*h, record);
+    lock.unlock();
+    if (inBlock) return OA_OK;
+  }
   bool local = false;
   const int32_t status = Call(int32_t(OA_COMMUNICATION_EXCEPTION), [&] {
     auto* c = Find<CursorHandle>(cursor);

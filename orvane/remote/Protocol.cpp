@@ -2,6 +2,7 @@
 
 #include <QtCore/QCborStreamReader>
 #include <QtCore/QDir>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -174,8 +175,8 @@ bool FieldFromCbor(const QCborValue& typeValue, const QCborValue& v, OAField& f,
 
 namespace {
 
-template <typename T>
-void PutLe(QByteArray& out, T value) {
+template <typename T, class Bytes>
+void PutLe(Bytes& out, T value) {
   char bytes[sizeof(T)];
   qToLittleEndian(value, bytes);
   out.append(bytes, sizeof(T));
@@ -191,7 +192,9 @@ bool TakeLe(QByteArrayView bytes, qsizetype& at, T& value) {
 
 }  // namespace
 
-void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, QByteArray& out) {
+void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, QByteArray& packed) {
+  // Gathered apart and added to packed in one piece: each addition to a QByteArray is a call.
+  QVarLengthArray<char, 512> out;
   PutLe<int32_t>(out, record.recordId);
   PutLe<int64_t>(out, int64_t(record.version));
   PutLe<int32_t>(out, position);
@@ -212,7 +215,7 @@ void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, 
         if (LibraryUsesWideStrings()) {
           const QByteArray utf8 = QString::fromUtf16(static_cast<const char16_t*>(f.value.asString)).toUtf8();
           PutLe<uint32_t>(out, uint32_t(utf8.size()) + 1);
-          out.append(utf8);
+          out.append(utf8.constData(), utf8.size());
         } else {
           const char* text = static_cast<const char*>(f.value.asString);
           const size_t n = std::strlen(text);
@@ -231,6 +234,7 @@ void PackRecord(const OARecordValues& record, int32_t position, int32_t fields, 
       default: PutLe<int32_t>(out, f.value.asInt); break;
     }
   }
+  packed.append(out.constData(), out.size());
 }
 
 bool UnpackRecord(QByteArrayView bytes, qsizetype& at, int32_t fields, int32_t& id, int64_t& version,

@@ -268,16 +268,16 @@ class ORVANEAPI_EXPORT ReentrantLock {
     void* const me = __builtin_thread_pointer();
     if (m_owner.load(std::memory_order_relaxed) == me) {
       ++m_depth;
-      return;
+    } else {
+      int free = 0;
+      if (!m_state.compare_exchange_strong(free, kLocked, std::memory_order_acquire)) Queue();
+      m_owner.store(me, std::memory_order_relaxed);
+      m_depth = 1;
     }
-    int free = 0;
-    if (!m_state.compare_exchange_strong(free, kLocked, std::memory_order_acquire)) Queue();
-    m_owner.store(me, std::memory_order_relaxed);
-    m_depth = 1;
     m_takes.store(m_takes.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
-  // How often the lock was taken (not counting a holder's takes again):
-  // unchanged since a holder read it, no one took the lock since.
+  // How often the lock was taken, a holder's takes again included: when a
+  // holder reads one more than it read last, no other take came between.
   uint64_t Takes() const { return m_takes.load(std::memory_order_acquire); }
   // Runs work with the lock let go (however deep the holder holds it), then
   // holds it again as deep: for slow work that needs nothing the lock guards.

@@ -414,6 +414,29 @@ TEST_F(CursorTest, RunsOfFoundRecordsDenseOrFarApartReadTheirOwnValues) {
   }
 }
 
+// Within a hold of the server's lock, as orvane-server holds it over a run
+// of reads, the next records come in turn, and a move between two reads is
+// followed by the next.
+TEST_F(CursorTest, ReadsWithinAHoldOfTheServersLockFollowAMoveBetweenThem) {
+  if (RemoteRun()) GTEST_SKIP() << "the lock held is the embedded server's";
+  const OAHandle c = Items(root, 0);
+  ASSERT_EQ(OASetFetchBuffer(c, 100), 0);
+  const QStringList all = Column(c);
+  ASSERT_GE(all.size(), 4);
+  const auto next = [&] {
+    OARecordValues record{};
+    return OAGetNextRecord(c, &record) == 0 ? TextOf(record.values[0]) : QStringLiteral("none");
+  };
+  std::lock_guard held(orvane::EmbeddedServer::Instance().Mutex());
+  ASSERT_EQ(OAGotoFirst(c), 0);
+  EXPECT_EQ(next(), all[1]);
+  EXPECT_EQ(next(), all[2]);
+  EXPECT_EQ(next(), all[3]);
+  ASSERT_EQ(OAGotoFirst(c), 0);
+  EXPECT_EQ(next(), all[1]);
+  EXPECT_EQ(Current(c), all[1]);
+}
+
 TEST_F(CursorTest, AReadStaysValidUntilItsThreadNextUsesTheCursor) {
   const OAHandle c = Items(root, 0, {{"code", ovapisoAscending}});
   ASSERT_EQ(OASetFetchBuffer(c, 2), 0);
