@@ -413,12 +413,11 @@ OAHandle RemoteCursor(const Route& r, const std::optional<QCborArray>& result, i
   return cursor;
 }
 
-// A next read other than from the records read ahead: a cursor of the
-// embedded server is read under one take of the lock; a server process's
-// cursor is found after it.
+// A next read other than from the records read ahead. A server process's
+// cursor: most records come from the block read last, under one take of the
+// lock; a next block after it. A cursor of the embedded server is read under
+// one more take.
 [[gnu::noinline]] int32_t NextRecordFound(OAHandle cursor, OARecordValues* record) {
-  // A cursor of a server process: most records come from the block read last,
-  // under one take of the lock.
   if (record) {
     ReentrantLock& lock = EmbeddedServer::Instance().Mutex();
     // Taken and let go by hand: nothing between can throw.
