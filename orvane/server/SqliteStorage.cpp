@@ -1023,29 +1023,26 @@ class SqliteStorage final : public IndexedStorage {
     for (int column : k.columns)
       if (fields[size_t(column)]) m_readColumns.push_back(column);
     auto it = k.reads.find(m_readColumns);
-    if (it == k.reads.end()) {
-      ClassStatements::Reads reads = PrepareReads(cls, m_readColumns, false);
-      // A function of SQLite takes a limited number of arguments: a wider read has no fill.
-      if (int(m_readColumns.size()) + 1 <= sqlite3_limit(m_db, SQLITE_LIMIT_FUNCTION_ARG, -1)) {
-        QByteArray arguments = "id";
-        for (int field : m_readColumns) arguments += ", " + Quote(cls.fields[size_t(field)]->name);
-        reads.fill = Prepare("SELECT 1 FROM " + TableOf(cls) + " WHERE id >= ?1 AND id <= ?2 AND ov_fill(" +
-                             arguments + ") ORDER BY id");
-      }
-      it = k.reads.emplace(m_readColumns, reads).first;
-    }
+    if (it == k.reads.end()) it = k.reads.emplace(m_readColumns, PrepareReads(cls, m_readColumns, false)).first;
     m_lastReadsOf = &k;
     m_lastFields = fields;
     m_lastReads = &it->second;
     return it->second;
   }
 
-  // withVersion false: the version is not read (first is 1).
+  // withVersion false: the version is not read (first is 1), and the reads
+  // fill blocks too, unless they are wider than a function of SQLite takes.
   ClassStatements::Reads PrepareReads(const ClassDef& cls, const std::vector<int>& fields, bool withVersion = true) {
-    QByteArray select = withVersion ? "SELECT id, " + kVersion : QByteArray("SELECT id");
-    for (int field : fields) select += ", " + Quote(cls.fields[size_t(field)]->name);
-    select += " FROM " + TableOf(cls) + " WHERE ";
-    return {fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"), Prepare(select + "id >= ?1 ORDER BY id")};
+    QByteArray columns = withVersion ? "id, " + kVersion : QByteArray("id");
+    for (int field : fields) columns += ", " + Quote(cls.fields[size_t(field)]->name);
+    const QByteArray table = TableOf(cls);
+    const QByteArray select = "SELECT " + columns + " FROM " + table + " WHERE ";
+    ClassStatements::Reads reads{fields, withVersion ? 2 : 1, Prepare(select + "id = ?1"),
+                                 Prepare(select + "id >= ?1 ORDER BY id")};
+    if (!withVersion && int(fields.size()) + 1 <= sqlite3_limit(m_db, SQLITE_LIMIT_FUNCTION_ARG, -1))
+      reads.fill = Prepare("SELECT 1 FROM " + table + " WHERE id >= ?1 AND id <= ?2 AND ov_fill(" + columns +
+                           ") ORDER BY id");
+    return reads;
   }
 
   sqlite3_stmt* Prepare(const QByteArray& sql) {
